@@ -1,0 +1,176 @@
+/*
+ * Tarnwick_helper: prepares Russian text for a speech engine and its stress
+ * lexicon, finishes the text that comes back, and cuts text into chunks.
+ *
+ * Text is UTF-16 code units throughout. The C interface takes NUL-terminated
+ * texts of `tarnwick_helper_char` (wchar_t on Windows, char16_t elsewhere)
+ * and hands text results back through caller buffers:
+ *
+ *   int n = tarnwick_helper_finish_after_rulex(text, NULL, 0);  // size + NUL
+ *   tarnwick_helper_finish_after_rulex(text, buffer, n);        // the text
+ *
+ * A text-returning function copies at most capacity - 1 units and a NUL into
+ * `out` (nothing when `out` is null or capacity <= 0) and returns the full
+ * length + 1; it returns 0 when a required input is null or the call could
+ * not complete (out of memory), and then writes nothing.
+ *
+ * The library keeps no state: every call is a pure function of its arguments,
+ * except for the Profile, which only the profile functions change.
+ */
+#ifndef TARNWICK_HELPER_H_
+#define TARNWICK_HELPER_H_
+
+#if defined(_WIN32)
+#define TARNWICK_HELPER_EXPORT __declspec(dllexport)
+#define TARNWICK_HELPER_IMPORT __declspec(dllimport)
+#else
+#define TARNWICK_HELPER_EXPORT __attribute__((visibility("default")))
+#define TARNWICK_HELPER_IMPORT
+#endif
+
+#if defined(TARNWICK_HELPER_BUILDING)
+#define TARNWICK_HELPER_API TARNWICK_HELPER_EXPORT
+#else
+#define TARNWICK_HELPER_API TARNWICK_HELPER_IMPORT
+#endif
+
+#if defined(_WIN32)
+#include <wchar.h>
+typedef wchar_t tarnwick_helper_char;
+#elif defined(__cplusplus)
+typedef char16_t tarnwick_helper_char;
+#else
+#include <uchar.h>
+typedef char16_t tarnwick_helper_char;
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Settings of the preparation pipeline; opaque to C callers. */
+typedef struct tarnwick_helper_profile tarnwick_helper_profile;
+
+/* Profile functions. Each does nothing when `profile` is null; a null value
+ * text is stored as the empty text. */
+TARNWICK_HELPER_API tarnwick_helper_profile* tarnwick_helper_profile_create(void);
+TARNWICK_HELPER_API void tarnwick_helper_profile_destroy(tarnwick_helper_profile* profile);
+TARNWICK_HELPER_API void tarnwick_helper_profile_clear(tarnwick_helper_profile* profile);
+TARNWICK_HELPER_API void tarnwick_helper_profile_set_options(
+    tarnwick_helper_profile* profile, unsigned int spell_consonant_words,
+    int dictionary_first, int use_dictionary, int read_text_symbols,
+    int join_prepositions_to_numbers, int join_postpositions_to_numbers);
+TARNWICK_HELPER_API void tarnwick_helper_profile_set_decimal_point(
+    tarnwick_helper_profile* profile, const tarnwick_helper_char* text);
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_preposition(
+    tarnwick_helper_profile* profile, const tarnwick_helper_char* text);
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_postposition(
+    tarnwick_helper_profile* profile, const tarnwick_helper_char* text);
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_dictionary(
+    tarnwick_helper_profile* profile, const tarnwick_helper_char* key,
+    const tarnwick_helper_char* value);
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_unicode(
+    tarnwick_helper_profile* profile, int code, const tarnwick_helper_char* in_word,
+    const tarnwick_helper_char* alone);
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_latin(
+    tarnwick_helper_profile* profile, const tarnwick_helper_char* key,
+    const tarnwick_helper_char* value);
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_single_latin(
+    tarnwick_helper_profile* profile, const tarnwick_helper_char* key,
+    const tarnwick_helper_char* value);
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_text_symbol(
+    tarnwick_helper_profile* profile, const tarnwick_helper_char* key,
+    const tarnwick_helper_char* value);
+
+/* Cleans stress marks in text that comes back from the stress lexicon and
+ * reduces it to what KOI8-R can carry; join marks come out as U+001F. */
+TARNWICK_HELPER_API int tarnwick_helper_finish_after_rulex(
+    const tarnwick_helper_char* text, tarnwick_helper_char* out, int capacity);
+
+/* Writes every separator run between two numbers as one "-" (or ":"). */
+TARNWICK_HELPER_API int tarnwick_helper_normalize_numeric(
+    const tarnwick_helper_char* text, tarnwick_helper_char* out, int capacity);
+
+/* 1 when the unit at `position` belongs to a notation that must stay whole
+ * (web address punctuation, a point of a multi-dot number, ':' or '-' between
+ * digits); 0 otherwise, also for a null text or a position outside it. The
+ * _ex form with a non-zero flag also accepts ',' and '.' between digits. */
+TARNWICK_HELPER_API int tarnwick_helper_is_core_numeric_separator(
+    const tarnwick_helper_char* text, int position);
+TARNWICK_HELPER_API int tarnwick_helper_is_core_numeric_separator_ex(
+    const tarnwick_helper_char* text, int position, int accept_decimal_marks);
+
+/* Cuts text after break characters and numeric separators. Returns the number
+ * of chunks (0 for a null or empty text); when both arrays are non-null and
+ * capacity > 0, writes the end offset and pause of the first
+ * min(capacity, count) chunks. */
+TARNWICK_HELPER_API int tarnwick_helper_split_for_synthesis(
+    const tarnwick_helper_char* text, const tarnwick_helper_char* primary_breaks,
+    int primary_pause, const tarnwick_helper_char* secondary_breaks,
+    int secondary_pause, int accept_decimal_marks, int* ends, int* pauses,
+    int capacity);
+
+#ifdef __cplusplus
+} /* extern "C" */
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarnwick_helper {
+
+struct TextPair {
+  std::u16string key;
+  std::u16string value;
+};
+
+struct UnicodeEntry {
+  std::uint32_t code = 0;  // the UTF-16 unit the entry reads
+  std::u16string in_word;  // reading where the character touches a letter
+  std::u16string alone;    // reading on its own and in single-character mode
+};
+
+struct Profile {
+  std::uint32_t spell_consonant_words = 1;
+  bool dictionary_first = false;
+  bool use_dictionary = true;
+  bool read_text_symbols = false;
+  bool join_prepositions_to_numbers = false;
+  bool join_postpositions_to_numbers = false;
+  std::u16string decimal_point;
+  std::vector<std::u16string> prepositions;
+  std::vector<std::u16string> postpositions;
+  std::vector<TextPair> dictionary;
+  std::vector<UnicodeEntry> unicode;
+  std::vector<TextPair> latin;
+  std::vector<TextPair> single_latin;
+  std::vector<TextPair> text_symbols;
+};
+
+// One piece of a cut text and the pause that follows it.
+struct TextChunk {
+  std::u16string text;
+  std::int32_t pause = 0;
+};
+
+TARNWICK_HELPER_API std::u16string FinishAfterRulex(const std::u16string& text);
+TARNWICK_HELPER_API std::u16string NormalizeForKoi8r(const std::u16string& text);
+TARNWICK_HELPER_API std::u16string NormalizeNumericSeparators(const std::u16string& text);
+TARNWICK_HELPER_API bool IsCoreNumericSeparator(const std::u16string& text,
+                                                std::uint64_t position);
+TARNWICK_HELPER_API bool IsCoreNumericSeparator(const std::u16string& text,
+                                                std::uint64_t position,
+                                                bool acceptDecimalMarks);
+TARNWICK_HELPER_API bool IsTransparentFormat(char16_t c);
+TARNWICK_HELPER_API std::u16string SanitizeInput(const std::u16string& text,
+                                                 bool parenthesesAsSpaces);
+TARNWICK_HELPER_API std::vector<TextChunk> SplitForSynthesis(
+    const std::u16string& text, const std::u16string& primaryBreaks,
+    std::int32_t primaryPause, const std::u16string& secondaryBreaks,
+    std::int32_t secondaryPause, bool acceptDecimalMarks);
+
+}  // namespace tarnwick_helper
+
+#endif /* __cplusplus */
+
+#endif /* TARNWICK_HELPER_H_ */

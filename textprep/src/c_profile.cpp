@@ -1,0 +1,122 @@
+// C functions that fill a Profile. Each stores copies of what it is given,
+// with only the checks below; all normalising happens per preparation call.
+// An exception (out of memory) leaves the profile as it was and stays inside.
+#include <new>
+
+#include "c_profile.h"
+#include "c_text.h"
+
+using tarnwick_helper::Profile;
+using tarnwick_helper::TextFromC;
+using tarnwick_helper::TextPair;
+using tarnwick_helper::UnicodeEntry;
+
+namespace {
+
+bool IsEmptyText(const tarnwick_helper_char* text) { return text == nullptr || text[0] == 0; }
+
+template <typename Change>
+void ChangeProfile(tarnwick_helper_profile* profile, Change change) {
+  if (profile == nullptr) return;
+  try {
+    change(profile->profile);
+  } catch (...) {
+  }
+}
+
+void AddPair(tarnwick_helper_profile* profile, std::vector<TextPair> Profile::*list,
+             const tarnwick_helper_char* key, const tarnwick_helper_char* value) {
+  if (IsEmptyText(key)) return;
+  ChangeProfile(profile, [&](Profile& p) {
+    (p.*list).push_back(TextPair{TextFromC(key), TextFromC(value)});
+  });
+}
+
+void AddWord(tarnwick_helper_profile* profile, std::vector<std::u16string> Profile::*list,
+             const tarnwick_helper_char* word) {
+  if (IsEmptyText(word)) return;
+  ChangeProfile(profile, [&](Profile& p) { (p.*list).push_back(TextFromC(word)); });
+}
+
+}  // namespace
+
+extern "C" {
+
+tarnwick_helper_profile* tarnwick_helper_profile_create(void) {
+  return new (std::nothrow) tarnwick_helper_profile{};
+}
+
+void tarnwick_helper_profile_destroy(tarnwick_helper_profile* profile) { delete profile; }
+
+void tarnwick_helper_profile_clear(tarnwick_helper_profile* profile) {
+  // Moving a fresh record in releases the old lists' memory too.
+  ChangeProfile(profile, [](Profile& p) { p = Profile(); });
+}
+
+void tarnwick_helper_profile_set_options(tarnwick_helper_profile* profile,
+                                         unsigned int spell_consonant_words,
+                                         int dictionary_first, int use_dictionary,
+                                         int read_text_symbols,
+                                         int join_prepositions_to_numbers,
+                                         int join_postpositions_to_numbers) {
+  ChangeProfile(profile, [&](Profile& p) {
+    p.spell_consonant_words = spell_consonant_words;
+    p.dictionary_first = dictionary_first != 0;
+    p.use_dictionary = use_dictionary != 0;
+    p.read_text_symbols = read_text_symbols != 0;
+    p.join_prepositions_to_numbers = join_prepositions_to_numbers != 0;
+    p.join_postpositions_to_numbers = join_postpositions_to_numbers != 0;
+  });
+}
+
+void tarnwick_helper_profile_set_decimal_point(tarnwick_helper_profile* profile,
+                                               const tarnwick_helper_char* text) {
+  ChangeProfile(profile, [&](Profile& p) { p.decimal_point = TextFromC(text); });
+}
+
+void tarnwick_helper_profile_add_preposition(tarnwick_helper_profile* profile,
+                                             const tarnwick_helper_char* text) {
+  AddWord(profile, &Profile::prepositions, text);
+}
+
+void tarnwick_helper_profile_add_postposition(tarnwick_helper_profile* profile,
+                                              const tarnwick_helper_char* text) {
+  AddWord(profile, &Profile::postpositions, text);
+}
+
+void tarnwick_helper_profile_add_dictionary(tarnwick_helper_profile* profile,
+                                            const tarnwick_helper_char* key,
+                                            const tarnwick_helper_char* value) {
+  AddPair(profile, &Profile::dictionary, key, value);
+}
+
+void tarnwick_helper_profile_add_unicode(tarnwick_helper_profile* profile, int code,
+                                         const tarnwick_helper_char* in_word,
+                                         const tarnwick_helper_char* alone) {
+  if (code <= 0) return;
+  ChangeProfile(profile, [&](Profile& p) {
+    p.unicode.push_back(UnicodeEntry{static_cast<std::uint32_t>(code), TextFromC(in_word),
+                                     TextFromC(alone)});
+  });
+}
+
+void tarnwick_helper_profile_add_latin(tarnwick_helper_profile* profile,
+                                       const tarnwick_helper_char* key,
+                                       const tarnwick_helper_char* value) {
+  AddPair(profile, &Profile::latin, key, value);
+}
+
+void tarnwick_helper_profile_add_single_latin(tarnwick_helper_profile* profile,
+                                              const tarnwick_helper_char* key,
+                                              const tarnwick_helper_char* value) {
+  AddPair(profile, &Profile::single_latin, key, value);
+}
+
+void tarnwick_helper_profile_add_text_symbol(tarnwick_helper_profile* profile,
+                                             const tarnwick_helper_char* key,
+                                             const tarnwick_helper_char* value) {
+  if (IsEmptyText(key) || key[1] != 0) return;
+  AddPair(profile, &Profile::text_symbols, key, value);
+}
+
+}  // extern "C"

@@ -1,0 +1,32 @@
+#include "text_primitives.h"
+
+#include <cwctype>
+
+namespace tarnwick_helper {
+
+bool IsSpace(char16_t c) { return std::iswspace(static_cast<std::wint_t>(c)) != 0; }
+
+bool IsPunct(char16_t c) { return std::iswpunct(static_cast<std::wint_t>(c)) != 0; }
+
+char16_t LowerChar(char16_t c) {
+  if ((c >= u'A' && c <= u'Z') || (c >= 0x0410 && c <= 0x042F)) return c + 32;
+  if (c == 0x0401) return 0x0451;
+  return static_cast<char16_t>(std::towlower(static_cast<std::wint_t>(c)));
+}
+
+std::u16string LowerText(std::u16string text) {
+  for (char16_t& c : text) c = LowerChar(c);
+  return text;
+}
+
+std::u16string TrimText(std::u16string text) {
+  std::size_t end = text.size();
+  while (end > 0 && IsSpace(text[end - 1])) --end;
+  std::size_t begin = 0;
+  while (begin < end && IsSpace(text[begin])) ++begin;
+  text.erase(end);
+  text.erase(0, begin);
+  return text;
+}
+
+}  // namespace tarnwick_helper

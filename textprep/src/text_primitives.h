@@ -1,0 +1,35 @@
+// Character classes and the case fold that every stage of the library shares.
+#ifndef TARNWICK_HELPER_TEXT_PRIMITIVES_H_
+#define TARNWICK_HELPER_TEXT_PRIMITIVES_H_
+
+#include <string>
+#include <string_view>
+
+namespace tarnwick_helper {
+
+inline bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+inline bool IsLatinLetter(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// А..я plus Ё and ё: the Russian alphabet, no other Cyrillic letters.
+inline bool IsCyrillicLetter(char16_t c) {
+  return (c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451;
+}
+
+inline bool IsLetter(char16_t c) { return IsLatinLetter(c) || IsCyrillicLetter(c); }
+
+// The C library's classification, in the locale the calling process has set.
+bool IsSpace(char16_t c);
+bool IsPunct(char16_t c);
+
+// Latin and Russian capitals fold by fixed rules, so that their fold never
+// depends on the locale; everything else goes through towlower.
+char16_t LowerChar(char16_t c);
+std::u16string LowerText(std::u16string text);
+std::u16string TrimText(std::u16string text);
+
+}  // namespace tarnwick_helper
+
+#endif  // TARNWICK_HELPER_TEXT_PRIMITIVES_H_
