@@ -1,1 +1,28 @@
-int main(void){return 0;}
+/* The public header compiles as plain C, and a C program can drive the
+ * shared library through it. */
+#include <stdio.h>
+
+#include "tarnwick_helper.h"
+
+int main(void) {
+  static const tarnwick_helper_char text[] = u"10 : 30";
+  tarnwick_helper_char out[16];
+  int ends[4], pauses[4];
+  int failures = 0;
+  tarnwick_helper_profile* profile = tarnwick_helper_profile_create();
+  if (profile == NULL) return 1;
+  tarnwick_helper_profile_add_preposition(profile, u"в");
+  tarnwick_helper_profile_destroy(profile);
+
+  if (tarnwick_helper_normalize_numeric(text, out, 16) != 6 || out[2] != u':' || out[5] != 0) {
+    puts("normalize_numeric failed");
+    ++failures;
+  }
+  if (tarnwick_helper_split_for_synthesis(text, NULL, 0, NULL, 0, 0, ends, pauses, 4) != 1 ||
+      ends[0] != 7) {
+    puts("split_for_synthesis failed");
+    ++failures;
+  }
+  printf("%d passed, %d failed\n", 2 - failures, failures);
+  return failures != 0;
+}

@@ -1,1 +1,139 @@
 #include <gtest/gtest.h>
+
+#include <memory>
+
+#include "c_profile.h"
+#include "tarnwick_helper.h"
+
+namespace tarnwick_helper {
+namespace {
+
+struct ProfileDeleter {
+  void operator()(tarnwick_helper_profile* p) const { tarnwick_helper_profile_destroy(p); }
+};
+using ProfileHandle = std::unique_ptr<tarnwick_helper_profile, ProfileDeleter>;
+
+ProfileHandle NewProfile() {
+  ProfileHandle p(tarnwick_helper_profile_create());
+  EXPECT_NE(p, nullptr);
+  return p;
+}
+
+void ExpectDefaults(const Profile& p) {
+  EXPECT_EQ(p.spell_consonant_words, 1u);
+  EXPECT_FALSE(p.dictionary_first);
+  EXPECT_TRUE(p.use_dictionary);
+  EXPECT_FALSE(p.read_text_symbols);
+  EXPECT_FALSE(p.join_prepositions_to_numbers);
+  EXPECT_FALSE(p.join_postpositions_to_numbers);
+  EXPECT_TRUE(p.decimal_point.empty());
+  EXPECT_TRUE(p.prepositions.empty());
+  EXPECT_TRUE(p.postpositions.empty());
+  EXPECT_TRUE(p.dictionary.empty());
+  EXPECT_TRUE(p.unicode.empty());
+  EXPECT_TRUE(p.latin.empty());
+  EXPECT_TRUE(p.single_latin.empty());
+  EXPECT_TRUE(p.text_symbols.empty());
+}
+
+void FillEverything(tarnwick_helper_profile* p) {
+  tarnwick_helper_profile_set_options(p, 0, 1, 0, 1, 1, 1);
+  tarnwick_helper_profile_set_decimal_point(p, u",");
+  tarnwick_helper_profile_add_preposition(p, u"в");
+  tarnwick_helper_profile_add_postposition(p, u"же");
+  tarnwick_helper_profile_add_dictionary(p, u"ключ", u"значение");
+  tarnwick_helper_profile_add_unicode(p, 0x2116, u"номер", u"знак номера");
+  tarnwick_helper_profile_add_latin(p, u"sh", u"ш");
+  tarnwick_helper_profile_add_single_latin(p, u"b", u"би");
+  tarnwick_helper_profile_add_text_symbol(p, u"%", u"процент");
+}
+
+TEST(Profile, CreatedAndClearedProfilesHoldTheDefaults) {
+  auto p = NewProfile();
+  // A null profile is ignored by every function.
+  FillEverything(nullptr);
+  tarnwick_helper_profile_clear(nullptr);
+  tarnwick_helper_profile_destroy(nullptr);
+  ExpectDefaults(p->profile);
+  FillEverything(p.get());
+  tarnwick_helper_profile_clear(p.get());
+  ExpectDefaults(p->profile);
+}
+
+TEST(Profile, SettersStoreWhatTheyAreGiven) {
+  auto p = NewProfile();
+  tarnwick_helper_profile_set_options(p.get(), 7, 2, -1, 0, 5, 0);
+  EXPECT_EQ(p->profile.spell_consonant_words, 7u);
+  EXPECT_TRUE(p->profile.dictionary_first);
+  EXPECT_TRUE(p->profile.use_dictionary);
+  EXPECT_FALSE(p->profile.read_text_symbols);
+  EXPECT_TRUE(p->profile.join_prepositions_to_numbers);
+  EXPECT_FALSE(p->profile.join_postpositions_to_numbers);
+
+  tarnwick_helper_profile_set_decimal_point(p.get(), u" , ");
+  EXPECT_EQ(p->profile.decimal_point, u" , ");  // nothing trimmed
+  tarnwick_helper_profile_set_decimal_point(p.get(), nullptr);
+  EXPECT_EQ(p->profile.decimal_point, u"");
+}
+
+TEST(Profile, AddFunctionsKeepOrderAndDuplicatesAndRefuseEmptyKeys) {
+  auto p = NewProfile();
+  tarnwick_helper_profile_add_preposition(p.get(), u"В ");
+  tarnwick_helper_profile_add_preposition(p.get(), u"В ");
+  tarnwick_helper_profile_add_preposition(p.get(), u"");
+  tarnwick_helper_profile_add_preposition(p.get(), nullptr);
+  tarnwick_helper_profile_add_postposition(p.get(), u"  ");
+  EXPECT_EQ(p->profile.prepositions, (std::vector<std::u16string>{u"В ", u"В "}));
+  EXPECT_EQ(p->profile.postpositions, (std::vector<std::u16string>{u"  "}));
+
+  tarnwick_helper_profile_add_dictionary(p.get(), u"", u"x");
+  tarnwick_helper_profile_add_dictionary(p.get(), nullptr, u"x");
+  tarnwick_helper_profile_add_dictionary(p.get(), u"  ", nullptr);
+  tarnwick_helper_profile_add_latin(p.get(), u"ch", u"ч");
+  tarnwick_helper_profile_add_single_latin(p.get(), u" в", u"вэ");
+  ASSERT_EQ(p->profile.dictionary.size(), 1u);
+  EXPECT_EQ(p->profile.dictionary[0].key, u"  ");
+  EXPECT_EQ(p->profile.dictionary[0].value, u"");
+  ASSERT_EQ(p->profile.latin.size(), 1u);
+  EXPECT_EQ(p->profile.latin[0].value, u"ч");
+  ASSERT_EQ(p->profile.single_latin.size(), 1u);
+  EXPECT_EQ(p->profile.single_latin[0].key, u" в");
+}
+
+TEST(Profile, TextSymbolKeysAreExactlyOneUnit) {
+  auto p = NewProfile();
+  tarnwick_helper_profile_add_text_symbol(p.get(), u"%%", u"проценты");
+  tarnwick_helper_profile_add_text_symbol(p.get(), u"", u"ничего");
+  tarnwick_helper_profile_add_text_symbol(p.get(), u"%", nullptr);
+  const char16_t half[] = {0xD83D, 0};
+  tarnwick_helper_profile_add_text_symbol(p.get(), half, u"половина пары");
+  ASSERT_EQ(p->profile.text_symbols.size(), 2u);
+  EXPECT_EQ(p->profile.text_symbols[0].key, u"%");
+  EXPECT_EQ(p->profile.text_symbols[0].value, u"");
+  EXPECT_EQ(p->profile.text_symbols[1].key, std::u16string(1, 0xD83D));
+}
+
+TEST(Profile, UnicodeEntriesNeedAPositiveCode) {
+  auto p = NewProfile();
+  tarnwick_helper_profile_add_unicode(p.get(), 0, u"a", u"b");
+  tarnwick_helper_profile_add_unicode(p.get(), -3, u"a", u"b");
+  tarnwick_helper_profile_add_unicode(p.get(), 65, nullptr, nullptr);
+  tarnwick_helper_profile_add_unicode(p.get(), 0x1F600, u"смайлик", u"");
+  ASSERT_EQ(p->profile.unicode.size(), 2u);
+  EXPECT_EQ(p->profile.unicode[0].code, 65u);
+  EXPECT_EQ(p->profile.unicode[0].in_word, u"");
+  EXPECT_EQ(p->profile.unicode[0].alone, u"");
+  EXPECT_EQ(p->profile.unicode[1].code, 0x1F600u);  // stored, though no unit matches it
+}
+
+TEST(Profile, StoresCopiesOfTheCallersText) {
+  auto p = NewProfile();
+  char16_t key[] = u"ab";
+  tarnwick_helper_profile_add_latin(p.get(), key, key);
+  key[0] = u'x';
+  EXPECT_EQ(p->profile.latin[0].key, u"ab");
+  EXPECT_EQ(p->profile.latin[0].value, u"ab");
+}
+
+}  // namespace
+}  // namespace tarnwick_helper

@@ -5,9 +5,13 @@
 #include <cstdint>
 
 #include "c_text.h"
+#include "split.h"
 
 using tarnwick_helper::DeliverText;
 using tarnwick_helper::TextFromC;
+using tarnwick_helper::ViewFromC;
+using tarnwick_helper::BreakSet;
+using tarnwick_helper::ForEachChunk;
 
 extern "C" {
 
@@ -58,24 +62,24 @@ int tarnwick_helper_split_for_synthesis(const tarnwick_helper_char* text,
                                         int secondary_pause, int accept_decimal_marks,
                                         int* ends, int* pauses, int capacity) {
   if (text == nullptr) return 0;
+  // The chunks are never copied out here: the arrays are filled during the
+  // scan, so a text that splits into many chunks costs no more per unit.
+  const std::u16string_view units = ViewFromC(text);
+  if (units.size() > static_cast<std::size_t>(INT_MAX)) return 0;
   try {
-    const auto chunks = tarnwick_helper::SplitForSynthesis(
-        TextFromC(text), TextFromC(primary_breaks), primary_pause,
-        TextFromC(secondary_breaks), secondary_pause, accept_decimal_marks != 0);
-    // Ends are running sums of chunk lengths, so they fit when the text does.
-    std::size_t total = 0;
-    for (const auto& chunk : chunks) total += chunk.text.size();
-    if (total > static_cast<std::size_t>(INT_MAX)) return 0;
-    if (ends != nullptr && pauses != nullptr && capacity > 0) {
-      std::size_t end = 0;
-      for (std::size_t j = 0; j < chunks.size() && j < static_cast<std::size_t>(capacity);
-           ++j) {
-        end += chunks[j].text.size();
-        ends[j] = static_cast<int>(end);
-        pauses[j] = chunks[j].pause;
-      }
-    }
-    return static_cast<int>(chunks.size());
+    const std::size_t room =
+        (ends != nullptr && pauses != nullptr && capacity > 0) ? capacity : 0;
+    std::size_t count = 0;
+    ForEachChunk(units, BreakSet(ViewFromC(primary_breaks), primary_pause),
+                 BreakSet(ViewFromC(secondary_breaks), secondary_pause),
+                 accept_decimal_marks != 0, [&](std::size_t end, std::int32_t pause) {
+                   if (count < room) {
+                     ends[count] = static_cast<int>(end);
+                     pauses[count] = pause;
+                   }
+                   ++count;
+                 });
+    return static_cast<int>(count);
   } catch (...) {
     return 0;
   }

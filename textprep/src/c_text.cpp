@@ -5,10 +5,9 @@
 
 namespace tarnwick_helper {
 
-std::u16string TextFromC(const tarnwick_helper_char* text) {
+std::u16string_view ViewFromC(const tarnwick_helper_char* text) {
   if (text == nullptr) return {};
-  const auto* units = reinterpret_cast<const char16_t*>(text);
-  return std::u16string(units);
+  return std::u16string_view(reinterpret_cast<const char16_t*>(text));
 }
 
 int DeliverText(const std::u16string& result, tarnwick_helper_char* out, int capacity) {
