@@ -1,1 +1,155 @@
+#include "working_profile.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tarnwick_helper.h"
+
+namespace tarnwick_helper {
+namespace {
+
+using Words = std::vector<std::u16string>;
+using Pairs = std::vector<TextPair>;
+
+// Pairs compared field by field; TextPair has no equality of its own.
+void ExpectPairs(const Pairs& actual, const Pairs& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    EXPECT_EQ(actual[i].key, expected[i].key) << i;
+    EXPECT_EQ(actual[i].value, expected[i].value) << i;
+  }
+}
+
+const Pairs kDefaults = {{u"б", u"бэ"}, {u"в", u"вэ"}, {u"к", u"ка"}, {u"с", u"эс"}};
+
+TEST(WorkingProfile, NormalisesPositionListsOnly) {
+  Profile p;
+  p.prepositions = {u" В ", u"в", u"  ", u"\tВо  Время\n", u""};
+  p.postpositions = {u"", u"ЖЕ\t", u"Ли", u"\n"};
+  p.dictionary = {{u" Ключ ", u"Значение"}};
+  const WorkingProfile w = MakeWorkingProfile(p);
+  EXPECT_EQ(w.prepositions, (Words{u"в", u"в", u"во  время"}));
+  EXPECT_EQ(w.postpositions, (Words{u"же", u"ли"}));
+  // The caller's profile is read through, never changed.
+  EXPECT_EQ(&w.profile, &p);
+  EXPECT_EQ(p.prepositions.size(), 5u);
+  EXPECT_EQ(p.dictionary[0].key, u" Ключ ");
+  EXPECT_TRUE(p.single_latin.empty());
+}
+
+TEST(WorkingProfile, AddsTheDefaultLetterReadingsWhereMissing) {
+  const struct {
+    Pairs single_latin;
+    Pairs expected;
+  } cases[] = {
+      {{}, kDefaults},
+      {{{u"x", u"икс"}},
+       {{u"x", u"икс"}, {u"б", u"бэ"}, {u"в", u"вэ"}, {u"к", u"ка"}, {u"с", u"эс"}}},
+      // A capital key counts as the same letter: its reading is kept.
+      {{{u"В", u"X"}}, {{u"В", u"X"}, {u"б", u"бэ"}, {u"к", u"ка"}, {u"с", u"эс"}}},
+      // The comparison does not trim, so a padded key does not count.
+      {{{u" в", u"X"}},
+       {{u" в", u"X"}, {u"б", u"бэ"}, {u"в", u"вэ"}, {u"к", u"ка"}, {u"с", u"эс"}}},
+      {{{u"С", u""}, {u"к", u"кей"}}, {{u"С", u""}, {u"к", u"кей"}, {u"б", u"бэ"}, {u"в", u"вэ"}}},
+  };
+  for (const auto& c : cases) {
+    Profile p;
+    p.single_latin = c.single_latin;
+    const WorkingProfile w = MakeWorkingProfile(p);
+    ExpectPairs(w.single_latin, c.expected);
+  }
+}
+
+TEST(WorkingProfile, LetterMapFollowsListOrderAndTrimming) {
+  const struct {
+    Pairs single_latin;
+    char16_t letter;
+    std::u16string reading;
+  } cases[] = {
+      {{{u"В", u"X"}}, u'в', u"X"},
+      {{{u" в", u"X"}}, u'в', u"вэ"},  // the appended default comes later and wins
+      {{{u"в", u"1"}, {u"В", u"2"}}, u'в', u"2"},
+      {{}, u'с', u"эс"},
+  };
+  for (const auto& c : cases) {
+    Profile p;
+    p.single_latin = c.single_latin;
+    const WorkingProfile w = MakeWorkingProfile(p);
+    const ReadingMap map = BuildReadingMap(w.single_latin);
+    EXPECT_EQ(FindCharReading(map, c.letter), std::optional<std::u16string_view>(c.reading));
+  }
+}
+
+TEST(WorkingProfile, AddDefaultLetterReadingComparesFoldedUntrimmedKeys) {
+  const struct {
+    Pairs list;
+    std::u16string key;
+    bool added;
+  } cases[] = {
+      {{}, u"б", true},
+      {{{u"Б", u"1"}}, u"б", false},
+      {{{u"б", u"1"}}, u"Б", false},
+      {{{u"b", u"1"}}, u"B", false},
+      {{{u"бб", u"1"}}, u"б", true},
+      {{{u"б ", u"1"}}, u"б", true},
+      {{{u"x", u"1"}, {u"Ё", u"2"}}, u"ё", false},
+  };
+  for (const auto& c : cases) {
+    Pairs list = c.list;
+    AddDefaultLetterReading(list, c.key, u"value");
+    Pairs expected = c.list;
+    if (c.added) expected.push_back({c.key, u"value"});
+    ExpectPairs(list, expected);
+  }
+}
+
+TEST(WorkingProfile, BuildReadingMapKeepsTheLastTrimmedFoldedKey) {
+  const Pairs list = {
+      {u"x", u"1"},   {u"X", u"2"},     {u" Y\t", u"y!"}, {u"  ", u"blank"},
+      {u"z", u""},    {u"Ё", u"йо"},    {u"ab", u"ab!"},
+  };
+  const ReadingMap map = BuildReadingMap(list);
+  const struct {
+    char16_t c;
+    std::optional<std::u16string> reading;
+  } cases[] = {
+      {u'x', u"2"}, {u'X', u"2"},  {u'y', u"y!"}, {u'Y', u"y!"}, {u'z', u""},
+      {u'ё', u"йо"}, {u'Ё', u"йо"}, {u' ', std::nullopt}, {u'a', std::nullopt},
+      {u'q', std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto found = FindCharReading(map, c.c);
+    ASSERT_EQ(found.has_value(), c.reading.has_value()) << int(c.c);
+    if (found) {
+      EXPECT_EQ(*found, *c.reading) << int(c.c);
+    }
+  }
+  EXPECT_TRUE(BuildReadingMap({{u"  ", u"blank"}, {u"\t", u"tab"}}).empty());
+  EXPECT_TRUE(BuildReadingMap({}).empty());
+}
+
+TEST(WorkingProfile, ConsonantNameCoversExactlyTheRussianConsonants) {
+  const struct {
+    char16_t c;
+    const char16_t* name;
+  } named[] = {
+      {u'б', u"бэ"}, {u'в', u"вэ"}, {u'г', u"гэ"}, {u'д', u"дэ"}, {u'ж', u"жэ"},
+      {u'з', u"зэ"}, {u'к', u"ка"}, {u'л', u"эл"}, {u'м', u"эм"}, {u'н', u"эн"},
+      {u'п', u"пэ"}, {u'р', u"эр"}, {u'с', u"эс"}, {u'т', u"тэ"}, {u'ф', u"эф"},
+      {u'х', u"ха"}, {u'ц', u"цэ"}, {u'ч', u"че"}, {u'ш', u"ша"}, {u'щ', u"ща"},
+      {u'Б', u"бэ"}, {u'Щ', u"ща"}, {u'Т', u"тэ"},
+  };
+  for (const auto& c : named) {
+    EXPECT_EQ(ConsonantName(c.c), std::optional<std::u16string_view>(c.name)) << int(c.c);
+  }
+  for (const char16_t c : {u'а', u'е', u'ё', u'Ё', u'и', u'й', u'Й', u'о', u'у', u'ы', u'ъ',
+                           u'ь', u'э', u'ю', u'я', u'b', u'B', u'5', u' '}) {
+    EXPECT_EQ(ConsonantName(c), std::nullopt) << int(c);
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick_helper

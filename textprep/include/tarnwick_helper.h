@@ -82,6 +82,13 @@ TARNWICK_HELPER_API void tarnwick_helper_profile_add_text_symbol(
     tarnwick_helper_profile* profile, const tarnwick_helper_char* key,
     const tarnwick_helper_char* value);
 
+/* Prepares text for the stress lexicon with the settings of `profile`;
+ * single_character != 0 reads the text character by character. Returns 0 when
+ * profile or text is null. */
+TARNWICK_HELPER_API int tarnwick_helper_prepare(
+    const tarnwick_helper_profile* profile, const tarnwick_helper_char* text,
+    int single_character, tarnwick_helper_char* out, int capacity);
+
 /* Cleans stress marks in text that comes back from the stress lexicon and
  * reduces it to what KOI8-R can carry; join marks come out as U+001F. */
 TARNWICK_HELPER_API int tarnwick_helper_finish_after_rulex(
@@ -153,6 +160,9 @@ struct TextChunk {
   std::int32_t pause = 0;
 };
 
+TARNWICK_HELPER_API std::u16string PrepareBeforeRulex(const std::u16string& text,
+                                                      const Profile& profile,
+                                                      bool single_character);
 TARNWICK_HELPER_API std::u16string FinishAfterRulex(const std::u16string& text);
 TARNWICK_HELPER_API std::u16string NormalizeForKoi8r(const std::u16string& text);
 TARNWICK_HELPER_API std::u16string NormalizeNumericSeparators(const std::u16string& text);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "c_profile.h"
 #include "c_text.h"
 #include "split.h"
 
@@ -14,6 +15,19 @@ using tarnwick_helper::BreakSet;
 using tarnwick_helper::ForEachChunk;
 
 extern "C" {
+
+int tarnwick_helper_prepare(const tarnwick_helper_profile* profile,
+                            const tarnwick_helper_char* text, int single_character,
+                            tarnwick_helper_char* out, int capacity) {
+  if (profile == nullptr || text == nullptr) return 0;
+  try {
+    return DeliverText(tarnwick_helper::PrepareBeforeRulex(TextFromC(text), profile->profile,
+                                                           single_character != 0),
+                       out, capacity);
+  } catch (...) {
+    return 0;
+  }
+}
 
 int tarnwick_helper_finish_after_rulex(const tarnwick_helper_char* text,
                                        tarnwick_helper_char* out, int capacity) {

@@ -1,1 +1,81 @@
 #include "stages.h"
+
+#include "text_primitives.h"
+
+namespace tarnwick_helper {
+
+namespace {
+
+bool IsConsonant(char16_t c) {
+  const char16_t folded = LowerChar(c);
+  if (IsLatinLetter(folded)) {
+    switch (folded) {
+      case u'a': case u'e': case u'i': case u'o': case u'u': case u'y':
+        return false;
+      default:
+        return true;
+    }
+  }
+  // The Russian consonants are exactly the letters that have a name.
+  return IsCyrillicLetter(folded) && ConsonantName(folded).has_value();
+}
+
+bool HasReading(char16_t c, const ReadingMap& letters) {
+  return ConsonantName(c).has_value() || FindCharReading(letters, c).has_value();
+}
+
+}  // namespace
+
+std::u16string SpellLetters(std::u16string_view word, const ReadingMap& letters) {
+  bool allRead = !word.empty();
+  for (const char16_t c : word) {
+    if (!HasReading(c, letters)) {
+      allRead = false;
+      break;
+    }
+  }
+  std::u16string result;
+  for (const char16_t c : word) {
+    // A piece is separated only once something has been written, so empty
+    // readings at the start add no leading space.
+    if (!allRead && !result.empty()) result.push_back(u' ');
+    if (const auto name = ConsonantName(c)) {
+      result.append(*name);
+    } else if (const auto reading = FindCharReading(letters, c)) {
+      result.append(*reading);
+    } else {
+      result.push_back(c);
+    }
+  }
+  return result;
+}
+
+std::u16string SpellConsonantWords(std::u16string_view text, const WorkingProfile& w,
+                                   const ReadingMap& letters) {
+  if (w.profile.spell_consonant_words == 0 || text.empty()) return std::u16string(text);
+  std::u16string result;
+  result.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!IsLetter(text[i])) {
+      result.push_back(text[i]);
+      ++i;
+      continue;
+    }
+    const std::size_t begin = i;
+    bool allConsonants = true;
+    while (i < text.size() && IsLetter(text[i])) {
+      allConsonants = allConsonants && IsConsonant(text[i]);
+      ++i;
+    }
+    const std::u16string_view word = text.substr(begin, i - begin);
+    if (word.size() >= 2 && allConsonants) {
+      result.append(SpellLetters(word, letters));
+    } else {
+      result.append(word);
+    }
+  }
+  return result;
+}
+
+}  // namespace tarnwick_helper

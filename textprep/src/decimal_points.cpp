@@ -1,1 +1,46 @@
 #include "stages.h"
+
+#include "text_primitives.h"
+
+namespace tarnwick_helper {
+
+namespace {
+
+// "." and "," stand for their spoken names; any other setting is the word.
+std::u16string_view DecimalPointWord(std::u16string_view setting) {
+  if (setting == u".") return u"точка";
+  if (setting == u",") return u"запятая";
+  return setting;
+}
+
+// A '.' or ',' before a digit, at the start or after a digit or whitespace.
+bool IsDecimalMarkAt(std::u16string_view text, std::size_t i) {
+  const char16_t c = text[i];
+  if (c != u'.' && c != u',') return false;
+  if (i + 1 >= text.size() || !IsAsciiDigit(text[i + 1])) return false;
+  return i == 0 || IsAsciiDigit(text[i - 1]) || IsSpace(text[i - 1]);
+}
+
+}  // namespace
+
+std::u16string ReadDecimalPoints(std::u16string_view text, std::u16string_view decimalPoint) {
+  if (decimalPoint.empty()) return std::u16string(text);
+  const std::u16string_view word = DecimalPointWord(decimalPoint);
+
+  std::u16string result;
+  result.reserve(text.size() + word.size() + 2);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!IsDecimalMarkAt(text, i)) {
+      result.push_back(text[i]);
+      continue;
+    }
+    // The space test reads what has been written so far, so a mark right
+    // after whitespace (or after an earlier word) gets no second space.
+    if (!result.empty() && !IsSpace(result.back())) result.push_back(u' ');
+    result.append(word);
+    result.push_back(u' ');
+  }
+  return result;
+}
+
+}  // namespace tarnwick_helper

@@ -1,1 +1,40 @@
 #include "stages.h"
+
+#include "sanitize.h"
+#include "text_primitives.h"
+
+namespace tarnwick_helper {
+
+namespace {
+
+constexpr char16_t kCombiningAcute = 0x0301;
+
+// Russian letters and the accent itself make up a stressed word.
+bool InStressWord(char16_t c) { return IsCyrillicLetter(c) || c == kCombiningAcute; }
+
+}  // namespace
+
+std::u16string ConvertStressMarks(std::u16string_view text) {
+  std::u16string result;
+  result.reserve(text.size());
+  // Whether the current word already has its "+"; any character outside a
+  // word ends the word.
+  bool stressed = false;
+  for (const char16_t c : text) {
+    if (!InStressWord(c)) {
+      stressed = false;
+      result.push_back(c);
+    } else if (c != kCombiningAcute) {
+      result.push_back(c);
+    } else if (!stressed) {
+      result.push_back(u'+');
+      stressed = true;
+    } else {
+      // A further accent splits the word rather than vanishing.
+      result.push_back(u' ');
+    }
+  }
+  return CollapseSpaces(result);
+}
+
+}  // namespace tarnwick_helper

@@ -1,0 +1,22 @@
+// The preparation pipeline with an observer of its steps, for tools that show
+// which step changed a text; PrepareBeforeRulex runs the same driver without.
+#ifndef TARNWICK_HELPER_PIPELINE_H_
+#define TARNWICK_HELPER_PIPELINE_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "tarnwick_helper.h"
+
+namespace tarnwick_helper {
+
+// Called after every step with the step's name and the text it produced.
+using StepObserver = std::function<void(std::string_view step, const std::u16string& text)>;
+
+std::u16string PrepareWithTrace(const std::u16string& text, const Profile& profile,
+                                bool single_character, const StepObserver& observer);
+
+}  // namespace tarnwick_helper
+
+#endif  // TARNWICK_HELPER_PIPELINE_H_

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a job needs, only those that are missing.
+#   install-deps.sh main   what the command-line tool needs
+#   install-deps.sh test   everything the full test run needs
+#   install-deps.sh bench  the benchmarks
+set -euo pipefail
+
+main=(cmake ninja-build g++ nlohmann-json3-dev)
+test=("${main[@]}" libgtest-dev libgmock-dev g++-mingw-w64-x86-64 g++-mingw-w64-i686
+      binutils-mingw-w64-x86-64 wine64 qemu-user g++-multilib python3)
+bench=("${main[@]}" libbenchmark-dev python3)
+
+case "${1:-}" in
+  main) wanted=("${main[@]}") ;;
+  test) wanted=("${test[@]}") ;;
+  bench) wanted=("${bench[@]}") ;;
+  *) echo "usage: $0 main|test|bench" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}" >&2
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
