@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ constexpr char16_t kGuard = 0xBEEF;
 constexpr int kGuardInt = -12345;
 
 using TextFunction = int (*)(const tarnwick_helper_char*, tarnwick_helper_char*, int);
+// One text-returning call with everything but the buffer bound.
+using BufferCall = std::function<int(tarnwick_helper_char* out, int capacity)>;
 
 struct BufferCase {
   const char* name;
@@ -20,9 +23,9 @@ struct BufferCase {
   bool null_out;
 };
 
-// Runs `fn` on `text` into a guard-filled buffer and checks that exactly the
-// first min(capacity - 1, length) units and one NUL were written.
-void CheckProtocol(TextFunction fn, const std::u16string& text, const std::u16string& want) {
+// Runs `call` into a guard-filled buffer and checks that exactly the first
+// min(capacity - 1, length) units and one NUL were written.
+void CheckProtocol(const BufferCall& call, const std::u16string& want) {
   const int full = static_cast<int>(want.size()) + 1;
   const BufferCase cases[] = {
       {"null out", 50, true},   {"capacity 0", 0, false},     {"capacity 1", 1, false},
@@ -32,7 +35,7 @@ void CheckProtocol(TextFunction fn, const std::u16string& text, const std::u16st
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<char16_t> buffer(full + 48, kGuard);
-    const int result = fn(text.c_str(), c.null_out ? nullptr : buffer.data(), c.capacity);
+    const int result = call(c.null_out ? nullptr : buffer.data(), c.capacity);
     EXPECT_EQ(result, full);
     std::size_t written = 0;
     if (!c.null_out && c.capacity > 0) {
@@ -47,6 +50,12 @@ void CheckProtocol(TextFunction fn, const std::u16string& text, const std::u16st
   }
 }
 
+void CheckProtocol(TextFunction fn, const std::u16string& text, const std::u16string& want) {
+  CheckProtocol([&](tarnwick_helper_char* out, int capacity) {
+    return fn(text.c_str(), out, capacity);
+  }, want);
+}
+
 TEST(OutputBufferProtocol, FinishAfterRulex) {
   CheckProtocol(tarnwick_helper_finish_after_rulex, u" мол+око, дом+ \u00ABда\u00BB ",
                 u"мол+око, дом \"да\"");
@@ -58,6 +67,25 @@ TEST(OutputBufferProtocol, NormalizeNumeric) {
   CheckProtocol(tarnwick_helper_normalize_numeric, u"с 10 : 30 до 12 \u2014 15",
                 u"с 10:30 до 12-15");
   CheckProtocol(tarnwick_helper_normalize_numeric, u"   ", u"");
+}
+
+TEST(OutputBufferProtocol, Prepare) {
+  tarnwick_helper_profile* profile = tarnwick_helper_profile_create();
+  tarnwick_helper_profile_add_preposition(profile, u"в");
+  const auto prepare = [&](const std::u16string& text, int single_character) {
+    return [&, text, single_character](tarnwick_helper_char* out, int capacity) {
+      return tarnwick_helper_prepare(profile, text.c_str(), single_character, out, capacity);
+    };
+  };
+  CheckProtocol(prepare(u" <i>в доме</i> молоко\u0301 ", 0), u"в\uE000доме молоко+");
+  CheckProtocol(prepare(u"кот", 1), u"ка о т");
+  CheckProtocol(prepare(u"<br>", 0), u"");
+
+  std::vector<char16_t> buffer(8, kGuard);
+  EXPECT_EQ(tarnwick_helper_prepare(nullptr, u"кот", 0, buffer.data(), 8), 0);
+  EXPECT_EQ(tarnwick_helper_prepare(profile, nullptr, 0, buffer.data(), 8), 0);
+  EXPECT_EQ(buffer, std::vector<char16_t>(8, kGuard));
+  tarnwick_helper_profile_destroy(profile);
 }
 
 TEST(OutputBufferProtocol, NullTextReturnsZeroAndWritesNothing) {
