@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ namespace {
 
 int g_passed = 0;
 int g_failed = 0;
-const char* g_step = "start";  // what is running, for a crash report
+std::string g_step = "start";  // what is running, for a crash report
 
 void Pass() { ++g_passed; }
 
@@ -70,7 +71,7 @@ std::string Show(const wchar_t* text) {
 }
 
 LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
-  std::printf("CRASHED during: %s (exception 0x%08lX)\n", g_step,
+  std::printf("CRASHED during: %s (exception 0x%08lX)\n", g_step.c_str(),
               static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode));
   std::printf("%d passed, %d failed\n", g_passed, g_failed + 1);
   std::fflush(stdout);
@@ -94,6 +95,7 @@ struct Api {
   decltype(&tarnwick_helper_profile_add_latin) profile_add_latin = nullptr;
   decltype(&tarnwick_helper_profile_add_single_latin) profile_add_single_latin = nullptr;
   decltype(&tarnwick_helper_profile_add_text_symbol) profile_add_text_symbol = nullptr;
+  decltype(&tarnwick_helper_prepare) prepare = nullptr;
   decltype(&tarnwick_helper_finish_after_rulex) finish_after_rulex = nullptr;
   decltype(&tarnwick_helper_normalize_numeric) normalize_numeric = nullptr;
   decltype(&tarnwick_helper_is_core_numeric_separator) is_core_numeric_separator = nullptr;
@@ -134,6 +136,7 @@ bool ResolveAll(HMODULE dll) {
   TARNWICK_RESOLVE(profile_add_latin);
   TARNWICK_RESOLVE(profile_add_single_latin);
   TARNWICK_RESOLVE(profile_add_text_symbol);
+  TARNWICK_RESOLVE(prepare);
   TARNWICK_RESOLVE(finish_after_rulex);
   TARNWICK_RESOLVE(normalize_numeric);
   TARNWICK_RESOLVE(is_core_numeric_separator);
@@ -146,13 +149,15 @@ bool ResolveAll(HMODULE dll) {
 // ---------------------------------------------------------------------------
 // Text results through caller buffers
 
-using TextFunction = int (*)(const tarnwick_helper_char*, tarnwick_helper_char*, int);
+// A text-returning entry point with its other arguments bound: (text, out,
+// capacity) -> length + 1.
+using TextFunction = std::function<int(const tarnwick_helper_char*, tarnwick_helper_char*, int)>;
 
 constexpr wchar_t kGuard = static_cast<wchar_t>(0xBEEF);
 constexpr int kBufferSize = 64;
 
 // The result of a call with a buffer large enough, read by the size protocol.
-std::wstring Call(TextFunction function, const wchar_t* text, int* returned = nullptr) {
+std::wstring Call(const TextFunction& function, const wchar_t* text, int* returned = nullptr) {
   const int size = function(text, nullptr, 0);
   if (returned != nullptr) *returned = size;
   if (size <= 0) return std::wstring();
@@ -164,8 +169,8 @@ std::wstring Call(TextFunction function, const wchar_t* text, int* returned = nu
   return std::wstring(buffer.data());
 }
 
-void CheckText(TextFunction function, const char* function_name, const wchar_t* text,
-               const wchar_t* expected) {
+void CheckText(const TextFunction& function, const std::string& function_name,
+               const wchar_t* text, const wchar_t* expected) {
   g_step = function_name;
   int returned = 0;
   const std::wstring actual = Call(function, text, &returned);
@@ -185,13 +190,13 @@ bool GuardIntact(const wchar_t* buffer, int from) {
 
 // Calls function(text, buffer, capacity) on a guard-filled buffer and checks
 // the return value and exactly which units were written.
-void CheckCapacity(TextFunction function, const char* function_name, const wchar_t* text,
-                   const std::wstring& result, int capacity) {
+void CheckCapacity(const TextFunction& function, const std::string& function_name,
+                   const wchar_t* text, const std::wstring& result, int capacity) {
   wchar_t buffer[kBufferSize];
   for (wchar_t& unit : buffer) unit = kGuard;
   const int full = static_cast<int>(result.size()) + 1;
   const int returned = function(text, buffer, capacity);
-  const std::string what = std::string(function_name) + "(" + Show(text) +
+  const std::string what = function_name + "(" + Show(text) +
                            ", buffer, capacity " + std::to_string(capacity) + ")";
   Check(returned == full, what + " returned " + std::to_string(returned) + ", expected " +
                               std::to_string(full));
@@ -213,12 +218,12 @@ void CheckCapacity(TextFunction function, const char* function_name, const wchar
 
 // The whole output-buffer protocol for one function and one input whose
 // result is `expected` (10 units long).
-void CheckBufferProtocol(TextFunction function, const char* function_name,
+void CheckBufferProtocol(const TextFunction& function, const std::string& function_name,
                          const wchar_t* text, const wchar_t* expected) {
   g_step = function_name;
   const std::wstring result(expected);
   const int full = static_cast<int>(result.size()) + 1;
-  const std::string name(function_name);
+  const std::string& name = function_name;
 
   int returned = function(text, nullptr, 0);
   Check(returned == full, name + "(" + Show(text) + ", NULL, 0) returned " +
@@ -543,6 +548,249 @@ void CheckProfile() {
 }
 
 // ---------------------------------------------------------------------------
+// Preparation
+
+// A profile that lives for one scope, so a failed check cannot leak it.
+class ScopedProfile {
+ public:
+  ScopedProfile() {
+    g_step = "tarnwick_helper_profile_create";
+    profile_ = g_api.profile_create();
+  }
+  ~ScopedProfile() {
+    if (profile_ != nullptr) {
+      g_step = "tarnwick_helper_profile_destroy";
+      g_api.profile_destroy(profile_);
+    }
+  }
+  ScopedProfile(const ScopedProfile&) = delete;
+  ScopedProfile& operator=(const ScopedProfile&) = delete;
+
+  tarnwick_helper_profile* get() const { return profile_; }
+
+ private:
+  tarnwick_helper_profile* profile_ = nullptr;
+};
+
+// tarnwick_helper_prepare with its profile and mode bound.
+TextFunction PrepareWith(const tarnwick_helper_profile* profile, int single_character) {
+  return [profile, single_character](const tarnwick_helper_char* text,
+                                     tarnwick_helper_char* out, int capacity) {
+    return g_api.prepare(profile, text, single_character, out, capacity);
+  };
+}
+
+std::string PrepareName(const char* profile_label, int single_character) {
+  return std::string("tarnwick_helper_prepare[") + profile_label + ", single_character " +
+         std::to_string(single_character) + "]";
+}
+
+// Each case gets a fresh profile holding only what it needs, so no other
+// setting (a reading for a lone letter, say) can change its result.
+struct PrepareCase {
+  const char* profile_label;
+  void (*fill)(tarnwick_helper_profile*);  // null: a fresh profile as it comes
+  const wchar_t* text;
+  int single_character;
+  const wchar_t* expected;
+};
+
+void AddPrepositionV(tarnwick_helper_profile* profile) {
+  g_step = "tarnwick_helper_profile_add_preposition";
+  g_api.profile_add_preposition(profile, L"\x0432");  // в
+}
+
+void AddSingleLatinX(tarnwick_helper_profile* profile) {
+  g_step = "tarnwick_helper_profile_add_single_latin";
+  g_api.profile_add_single_latin(profile, L"x", L"\x044D\x043A\x0441");  // экс
+}
+
+void AddDictionaryTe(tarnwick_helper_profile* profile) {
+  g_step = "tarnwick_helper_profile_add_dictionary";
+  // т.е. -> то есть
+  g_api.profile_add_dictionary(profile, L"\x0442.\x0435.",
+                               L"\x0442\x043E \x0435\x0441\x0442\x044C");
+}
+
+void SetDecimalPoint(tarnwick_helper_profile* profile) {
+  g_step = "tarnwick_helper_profile_set_decimal_point";
+  g_api.profile_set_decimal_point(profile, L".");
+}
+
+void SpellNoWords(tarnwick_helper_profile* profile) {
+  g_step = "tarnwick_helper_profile_set_options";
+  g_api.profile_set_options(profile, 0, 0, 1, 0, 0, 0);
+}
+
+void AddLatinSh(tarnwick_helper_profile* profile) {
+  g_step = "tarnwick_helper_profile_add_latin";
+  g_api.profile_add_latin(profile, L"sh", L"\x0448");  // ш
+}
+
+void AddLatinA(tarnwick_helper_profile* profile) {
+  g_step = "tarnwick_helper_profile_add_latin";
+  g_api.profile_add_latin(profile, L"a", L"\x044D\x0439");  // эй
+}
+
+void AddUnicodePercent(tarnwick_helper_profile* profile) {
+  g_step = "tarnwick_helper_profile_add_unicode";
+  // in a word: процент; alone: знак процента
+  g_api.profile_add_unicode(profile, '%', L"\x043F\x0440\x043E\x0446\x0435\x043D\x0442",
+                            L"\x0437\x043D\x0430\x043A "
+                            L"\x043F\x0440\x043E\x0446\x0435\x043D\x0442\x0430");
+}
+
+const PrepareCase kPrepareCases[] = {
+    // Markup and surrounding spaces go: "  <b>Привет</b>  " -> Привет.
+    {"fresh", nullptr, L"  <b>\x041F\x0440\x0438\x0432\x0435\x0442</b>  ", 0,
+     L"\x041F\x0440\x0438\x0432\x0435\x0442"},
+    {"fresh", nullptr, L"10 : 30", 0, L"10:30"},
+    {"fresh", nullptr, L"", 0, L""},
+    {"fresh", nullptr, L"   ", 0, L""},
+    {"fresh", nullptr, L"<b></b>", 1, L""},
+    // приве́т -> приве+т: the accent becomes "+" where it stands.
+    {"fresh", nullptr, L"\x043F\x0440\x0438\x0432\x0435\x0301\x0442", 0,
+     L"\x043F\x0440\x0438\x0432\x0435+\x0442"},
+    // мо́ло́ко -> мо+ло ко: a second accent in the word splits it.
+    {"fresh", nullptr, L"\x043C\x043E\x0301\x043B\x043E\x0301\x043A\x043E", 0,
+     L"\x043C\x043E+\x043B\x043E \x043A\x043E"},
+    // ФСБ -> эфэсбэ: consonant words are spelled by default.
+    {"fresh", nullptr, L"\x0424\x0421\x0411", 0,
+     L"\x044D\x0444\x044D\x0441\x0431\x044D"},
+    {"no consonant spelling", SpellNoWords, L"\x0424\x0421\x0411", 0,
+     L"\x0424\x0421\x0411"},
+    // в доме -> вэ доме: without prepositions a lone в is read by its name.
+    {"fresh", nullptr, L"\x0432 \x0434\x043E\x043C\x0435", 0,
+     L"\x0432\x044D \x0434\x043E\x043C\x0435"},
+    // в доме -> в U+E000 доме; the capital is kept.
+    {"preposition \\u0432", AddPrepositionV, L"\x0432 \x0434\x043E\x043C\x0435", 0,
+     L"\x0432\xE000\x0434\x043E\x043C\x0435"},
+    {"preposition \\u0432", AddPrepositionV, L"\x0412   \x0434\x043E\x043C\x0435", 0,
+     L"\x0412\xE000\x0434\x043E\x043C\x0435"},
+    // x -> экс alone; letters that touch stay.
+    {"single_latin x", AddSingleLatinX, L"x", 0, L"\x044D\x043A\x0441"},
+    {"single_latin x", AddSingleLatinX, L"(x)", 0, L"(\x044D\x043A\x0441)"},
+    {"single_latin x", AddSingleLatinX, L"xy", 0, L"xy"},
+    // это т.е. дом -> это то есть дом, whatever the key's case in the text.
+    {"dictionary", AddDictionaryTe,
+     L"\x044D\x0442\x043E \x0442.\x0435. \x0434\x043E\x043C", 0,
+     L"\x044D\x0442\x043E \x0442\x043E \x0435\x0441\x0442\x044C \x0434\x043E\x043C"},
+    {"dictionary", AddDictionaryTe, L"\x0422.\x0415.", 0,
+     L"\x0442\x043E \x0435\x0441\x0442\x044C"},
+    // 3.14 -> 3 точка 14.
+    {"decimal point .", SetDecimalPoint, L"3.14", 0,
+     L"3 \x0442\x043E\x0447\x043A\x0430 14"},
+    {"fresh", nullptr, L"3.14", 0, L"3.14"},
+    {"latin sh", AddLatinSh, L"shop", 0, L"\x0448op"},
+    {"latin sh", AddLatinSh, L"SHOP", 0, L"\x0448OP"},
+    // Character by character: each item on its own, spaces between.
+    {"latin a", AddLatinA, L"ab", 1, L"\x044D\x0439 b"},
+    {"latin a", AddLatinA, L"ab", 0, L"\x044D\x0439" L"b"},
+    {"fresh", nullptr, L"ab", 1, L"a b"},
+    {"fresh", nullptr, L"\x043A", 1, L"\x043A\x0430"},   // к -> ка
+    {"fresh", nullptr, L"\x041A", -1, L"\x043A\x0430"},  // К -> ка; any non-zero flag
+    {"fresh", nullptr, L"\x0433", 1, L"\x0433"},         // г has no reading here
+    // A one-character text with an entry takes its reading for the character alone.
+    {"unicode %", AddUnicodePercent, L"%", 1,
+     L"\x0437\x043D\x0430\x043A \x043F\x0440\x043E\x0446\x0435\x043D\x0442\x0430"},
+    {"unicode %", AddUnicodePercent, L" % ", 1,
+     L"\x0437\x043D\x0430\x043A \x043F\x0440\x043E\x0446\x0435\x043D\x0442\x0430"},
+};
+
+void CheckPrepareNullInputs() {
+  g_step = "tarnwick_helper_prepare";
+  const std::string name = "tarnwick_helper_prepare";
+  ScopedProfile profile;
+  Check(profile.get() != nullptr, "tarnwick_helper_profile_create returned NULL");
+  if (profile.get() == nullptr) return;
+
+  for (const int single_character : {0, 1}) {
+    const std::string mode = ", single_character " + std::to_string(single_character);
+    wchar_t buffer[kBufferSize];
+    for (wchar_t& unit : buffer) unit = kGuard;
+    int returned = g_api.prepare(nullptr, L"abc", single_character, buffer, kBufferSize);
+    Check(returned == 0 && GuardIntact(buffer, 0),
+          name + "(NULL profile, \"abc\"" + mode + ", buffer) returned " +
+              std::to_string(returned) + (GuardIntact(buffer, 0) ? "" : " and wrote") +
+              ", expected 0 and nothing written");
+    returned = g_api.prepare(profile.get(), nullptr, single_character, buffer, kBufferSize);
+    Check(returned == 0 && GuardIntact(buffer, 0),
+          name + "(profile, NULL text" + mode + ", buffer) returned " +
+              std::to_string(returned) + (GuardIntact(buffer, 0) ? "" : " and wrote") +
+              ", expected 0 and nothing written");
+    returned = g_api.prepare(nullptr, nullptr, single_character, buffer, kBufferSize);
+    Check(returned == 0 && GuardIntact(buffer, 0),
+          name + "(NULL profile, NULL text" + mode + ", buffer) returned " +
+              std::to_string(returned) + (GuardIntact(buffer, 0) ? "" : " and wrote") +
+              ", expected 0 and nothing written");
+    returned = g_api.prepare(nullptr, L"abc", single_character, nullptr, 0);
+    Check(returned == 0, name + "(NULL profile, \"abc\"" + mode + ", NULL, 0) returned " +
+                             std::to_string(returned) + ", expected 0");
+  }
+}
+
+void CheckPrepare() {
+  CheckPrepareNullInputs();
+
+  {
+    ScopedProfile fresh;
+    if (fresh.get() == nullptr) {
+      Fail("tarnwick_helper_profile_create returned NULL");
+      return;
+    }
+    // <i>Привет</i> мир -> Привет мир: ten units.
+    CheckBufferProtocol(PrepareWith(fresh.get(), 0), PrepareName("fresh", 0),
+                        L"<i>\x041F\x0440\x0438\x0432\x0435\x0442</i> \x043C\x0438\x0440",
+                        L"\x041F\x0440\x0438\x0432\x0435\x0442 \x043C\x0438\x0440");
+    // The same protocol in single-character mode: "abcde" -> "a b c d e".
+    CheckBufferProtocol(PrepareWith(fresh.get(), 1), PrepareName("fresh", 1), L"abcde",
+                        L"a b c d e");
+  }
+
+  for (const PrepareCase& test : kPrepareCases) {
+    ScopedProfile profile;
+    if (profile.get() == nullptr) {
+      Fail("tarnwick_helper_profile_create returned NULL");
+      continue;
+    }
+    if (test.fill != nullptr) test.fill(profile.get());
+    CheckText(PrepareWith(profile.get(), test.single_character),
+              PrepareName(test.profile_label, test.single_character), test.text,
+              test.expected);
+  }
+
+  // Every call reads the profile as it is then: cleared, the preposition is gone.
+  {
+    ScopedProfile profile;
+    if (profile.get() == nullptr) {
+      Fail("tarnwick_helper_profile_create returned NULL");
+      return;
+    }
+    const wchar_t* in_the_house = L"\x0432 \x0434\x043E\x043C\x0435";  // в доме
+    AddPrepositionV(profile.get());
+    CheckText(PrepareWith(profile.get(), 0), PrepareName("preposition \\u0432", 0),
+              in_the_house, L"\x0432\xE000\x0434\x043E\x043C\x0435");
+    g_step = "tarnwick_helper_profile_clear";
+    g_api.profile_clear(profile.get());
+    CheckText(PrepareWith(profile.get(), 0), PrepareName("cleared", 0), in_the_house,
+              L"\x0432\x044D \x0434\x043E\x043C\x0435");
+
+    // Prepared text, through the stress lexicon unchanged, then finished: the
+    // join mark comes out as U+001F.
+    AddPrepositionV(profile.get());
+    g_step = "tarnwick_helper_prepare";
+    const std::wstring prepared = Call(PrepareWith(profile.get(), 0), in_the_house);
+    g_step = "tarnwick_helper_finish_after_rulex";
+    const std::wstring finished = Call(g_api.finish_after_rulex, prepared.c_str());
+    const std::wstring wanted = L"\x0432\x001F\x0434\x043E\x043C\x0435";
+    Check(finished == wanted, "tarnwick_helper_finish_after_rulex(tarnwick_helper_prepare(" +
+                                  Show(in_the_house) + ")) gave " + Show(finished) +
+                                  " (prepared " + Show(prepared) + "), expected " +
+                                  Show(wanted));
+  }
+}
+
+// ---------------------------------------------------------------------------
 
 // The DLL named on the command line (a Unix path under wine becomes one on
 // drive Z:), or Tarnwick_helper.dll next to this program.
@@ -595,6 +843,7 @@ int wmain(int argc, wchar_t** argv) {
     CheckNumericSeparators();
     CheckSplit();
     CheckProfile();
+    CheckPrepare();
   }
 
   g_step = "FreeLibrary";
