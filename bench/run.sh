@@ -1,87 +1,173 @@
 #!/usr/bin/env bash
-# Builds the native preset, runs the scaling benchmark and prints, for each
-# (function, input) pair, the ratio of time per unit at the large size to the
-# small size. A ratio near 1 means the cost grows linearly with the input.
+# Builds the native preset and runs both benchmarks:
+#   textprep_scaling_bench  split and numeric normalisation, time per unit at
+#                           two sizes ten times apart;
+#   textprep_prepare_bench  preparation: latency of one sentence (empty and
+#                           large profile, both modes), throughput on a large
+#                           real Russian text with the default profile, and
+#                           time per unit at two sizes on adversarial inputs.
+# Then prints, for every (function, input) pair, the ratio of time per unit at
+# the large size to the small size (near 1 = linear), and the latency and
+# throughput figures. A pair whose ratio is above the limit is measured again
+# once (see below), so that a noisy neighbour or the allocator does not pass
+# for superlinear growth; the table marks those pairs "(re-run)".
 #
-# The benchmark runs twice: once as a client would see it, and once with
-# glibc malloc told to keep freed memory mapped. Large result vectors are
-# otherwise handed back to the kernel after every call and page-faulted in
-# again on the next, which costs per byte but shows up only above a size
-# threshold; the second pass separates that from the algorithm's own growth.
+# The real text is the Russian Developer's Reference of the Debian package
+# developers-reference-ru (its one-page HTML and its plain text), installed
+# when missing.
 #
-# Extra arguments go to the benchmark binary (e.g. --benchmark_filter=split).
-# BENCH_MIN_TIME sets the minimum time per benchmark in seconds (default 0.2).
+# BENCH_MIN_TIME: minimum time per benchmark in seconds (default 0.2).
+# BENCH_BUILD_DIR: build directory (default build/native).
+# BENCH_RATIO_LIMIT: ratio above which a pair is measured again (default 2.5).
+# Extra arguments go to both benchmark binaries (e.g. --benchmark_filter=...).
+# The "Library was built as DEBUG" warning concerns the packaged benchmark
+# library itself, not the code measured.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-cmake --preset native >/dev/null
-cmake --build --preset native --target textprep_scaling_bench
+bash tools/install-deps.sh bench
 
-out_dir="$root/build/native/bench"
-binary="$out_dir/textprep_scaling_bench"
+build_dir="${BENCH_BUILD_DIR:-$root/build/native}"
+cmake --preset native -B "$build_dir" >/dev/null
+cmake --build "$build_dir" --target textprep_scaling_bench textprep_prepare_bench
+
+out_dir="$build_dir/bench"
 min_time="${BENCH_MIN_TIME:-0.2}"
+ratio_limit="${BENCH_RATIO_LIMIT:-2.5}"
 
-echo "== pass 1: default allocator settings =="
-"$binary" --benchmark_min_time="$min_time" \
-  --benchmark_out="$out_dir/scaling_default.json" --benchmark_out_format=json "$@"
+reference=/usr/share/developers-reference/ru
+corpus="$out_dir/developers-reference.ru.txt"
+{
+  cat "$reference/developers-reference.html"
+  gzip -dc "$reference/developers-reference.txt.gz"
+} >"$corpus"
+export TARNWICK_BENCH_TEXT="$corpus"
 
+run() {  # run NAME JSON [ARGS...]
+  local name="$1" json="$2"
+  shift 2
+  rm -f "$json"  # a filter that selects nothing leaves no file behind
+  "$out_dir/$name" --benchmark_min_time="$min_time" \
+    --benchmark_out="$json" --benchmark_out_format=json "$@"
+}
+
+echo "== scaling: split and numeric normalisation =="
+run textprep_scaling_bench "$out_dir/scaling.json" "$@"
 echo
-echo "== pass 2: malloc keeps freed memory mapped =="
-GLIBC_TUNABLES=glibc.malloc.mmap_threshold=268435456:glibc.malloc.trim_threshold=1073741824:glibc.malloc.top_pad=268435456 \
-  "$binary" --benchmark_min_time="$min_time" \
-  --benchmark_out="$out_dir/scaling_resident.json" --benchmark_out_format=json "$@" \
-  >/dev/null
+echo "== preparation (text: $(du -h "$corpus" | cut -f1) from developers-reference-ru) =="
+run textprep_prepare_bench "$out_dir/prepare.json" "$@"
 
-python3 - "$out_dir/scaling_default.json" "$out_dir/scaling_resident.json" <<'PY'
+summary() {  # summary MODE [RERUN_JSON...]; MODE is "suspects" or "report"
+  local mode="$1"
+  shift
+  python3 - "$ratio_limit" "$mode" "$out_dir/scaling.json" "$out_dir/prepare.json" "$@" <<'PY'
 import json
+import os
+import re
 import sys
 
+limit = float(sys.argv[1])
+mode = sys.argv[2]
+paths = [p for p in sys.argv[3:] if os.path.exists(p)]
+rerun_paths = set(sys.argv[5:])
 
-def load(path):
-    """(function, input) -> {units: ns per unit}, in run order."""
+
+def runs(path):
     with open(path) as f:
-        runs = json.load(f)["benchmarks"]
-    table = {}
-    for run in runs:
-        if run.get("run_type", "iteration") != "iteration" or run.get("error_occurred"):
-            continue
-        function, text, size = run["run_name"].split("/")
-        table.setdefault((function, text), {})[int(size)] = run["ns_per_unit"]
-    return table
+        for run in json.load(f)["benchmarks"]:
+            if run.get("run_type", "iteration") == "iteration" and not run.get("error_occurred"):
+                yield run
+
+
+# (function, input) -> {size: ns per unit}; the re-runs, read last, override
+# the first measurements.
+scaling, source, latency, throughput, rerun = {}, {}, {}, {}, set()
+for path in paths:
+    for run in runs(path):
+        parts = run["run_name"].split("/")
+        if parts[-1].isdigit():
+            key = ("/".join(parts[:-2]), parts[-2])
+            scaling.setdefault(key, {})[int(parts[-1])] = run["ns_per_unit"]
+            source.setdefault(key, path)
+            if path in rerun_paths:
+                rerun.add(key)
+        elif parts[0] == "latency":
+            latency[run["run_name"]] = run
+        elif parts[0] == "throughput":
+            throughput[run["run_name"]] = run
 
 
 def ratio(per_size):
     sizes = sorted(per_size)
     if len(sizes) < 2:
-        return None, None, None
+        return None
     small, large = per_size[sizes[0]], per_size[sizes[-1]]
-    return small, large, (large / small if small > 0 else float("inf"))
+    return sizes[0], sizes[-1], small, large, (large / small if small > 0 else float("inf"))
 
 
-default = load(sys.argv[1])
-resident = load(sys.argv[2])
+if mode == "suspects":
+    # One line per result file with pairs above the limit: the file and a
+    # benchmark filter that selects those pairs.
+    names = {}
+    for key, per_size in scaling.items():
+        r = ratio(per_size)
+        if r and r[4] > limit:
+            names.setdefault(source[key], []).append(re.escape(f"{key[0]}/{key[1]}/"))
+    for path, patterns in names.items():
+        print(f"{path} ^({'|'.join(patterns)})")
+    sys.exit(0)
 
 print()
-print("Time per unit (ns), large size / small size; near 1 = linear.")
-print("'resident' = second pass, freed memory kept mapped.")
-header = (f"{'function':<10} {'input':<18} {'small':>9} {'large':>9} {'ratio':>7}"
-          f"   {'resident':>8}")
+print(f"Time per unit (ns), large size / small size; near 1 = linear, "
+      f"above {limit} = superlinear.")
+header = f"{'function':<15} {'input':<20} {'sizes':>14} {'small':>9} {'large':>9} {'ratio':>6}"
 print(header)
 print("-" * len(header))
-worst = worst_resident = 0.0
-for key, per_size in default.items():
-    small, large, r = ratio(per_size)
+worst = 0.0
+for (function, text), per_size in scaling.items():
+    r = ratio(per_size)
     if r is None:
         continue
-    _, _, rr = ratio(resident.get(key, {}))
-    worst = max(worst, r)
-    if rr is not None:
-        worst_resident = max(worst_resident, rr)
-    flag = "  <-- superlinear" if (rr if rr is not None else r) > 3 else (
-        "  (allocator)" if r > 2 else "")
-    rr_text = f"{rr:>8.2f}" if rr is not None else f"{'-':>8}"
-    print(f"{key[0]:<10} {key[1]:<18} {small:>9.2f} {large:>9.2f} {r:>7.2f}   {rr_text}{flag}")
-print(f"worst ratio: {worst:.2f} (default), {worst_resident:.2f} (resident)")
+    small_n, large_n, small, large, q = r
+    worst = max(worst, q)
+    flag = ("  <-- superlinear" if q > limit else "") + ("  (re-run)" if (function, text) in rerun else "")
+    sizes = f"{small_n}/{large_n}"
+    print(f"{function:<15} {text:<20} {sizes:>14} {small:>9.1f} {large:>9.1f} {q:>6.2f}{flag}")
+print(f"worst ratio: {worst:.2f}")
+
+if latency:
+    print()
+    print("Latency of tarnwick_helper_prepare, one 60-character sentence:")
+    for name, run in latency.items():
+        _, profile, mode_name = name.split("/")
+        print(f"  {profile:<6} profile, {mode_name:<16} {run['real_time']:>9.2f} {run['time_unit']}")
+for name, run in throughput.items():
+    units = run["units"]
+    rate = run["items_per_second"]
+    print()
+    print(f"Throughput ({name.split('/')[1]} profile, {units / 1e6:.2f} M units of real text): "
+          f"{rate / 1e6:.2f} M units/s ({run['real_time']:.0f} {run['time_unit']} per call)")
 PY
+}
+
+# Each result file's suspects are measured again by the binary that wrote it,
+# with glibc malloc told to keep freed memory mapped. Large results are
+# otherwise handed back to the kernel after a call and page-faulted in again
+# on the next, a cost per byte that appears only above a size threshold and
+# varies with the machine's load; the re-run separates it from the code's own
+# growth.
+resident_malloc=glibc.malloc.mmap_threshold=268435456:glibc.malloc.trim_threshold=1073741824:glibc.malloc.top_pad=268435456
+reruns=()
+while read -r json filter; do
+  [ -n "$json" ] || continue
+  name="textprep_$(basename "$json" .json)_bench"
+  echo
+  echo "== measuring again what looked superlinear (freed memory kept mapped): $name $filter =="
+  rerun_json="${json%.json}_rerun.json"
+  GLIBC_TUNABLES="$resident_malloc" \
+    run "$name" "$rerun_json" "$@" --benchmark_filter="$filter" </dev/null >/dev/null 2>&1
+  reruns+=("$rerun_json")
+done <<<"$(summary suspects)"
+summary report "${reruns[@]}"

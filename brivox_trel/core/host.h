@@ -1,0 +1,38 @@
+// The host's life from a bound engine to exit: start-up, serving one client,
+// and the shutdown order.
+#ifndef BRIVOX_TREL_CORE_HOST_H_
+#define BRIVOX_TREL_CORE_HOST_H_
+
+#include <array>
+#include <functional>
+
+#include "callback.h"
+#include "engine.h"
+#include "io.h"
+
+namespace brivox_trel {
+
+// What the host needs of its platform, the engine already bound.
+struct HostPlatform {
+  EngineCall engine;
+  // Addresses of the audio, index and done callbacks, bound to the record.
+  std::function<std::array<Word, 3>(Callback&)> bind_callbacks;
+  std::function<Failure()> create_input_pipe;
+  std::function<Failure()> create_output_pipe;
+  std::function<Failure()> wait_for_client;  // a client that is already there counts
+  ReadMessage read_input;
+  WriteMessage write_output;
+  std::function<void()> disconnect_input;
+  std::function<void()> close_output;
+  std::function<void()> close_input;
+  PrintLine print;
+};
+
+inline constexpr char kStartedLine[] = "Server has been started successfully";
+
+// Runs the host and returns its exit status.
+int RunHost(const HostPlatform& platform);
+
+}  // namespace brivox_trel
+
+#endif  // BRIVOX_TREL_CORE_HOST_H_
