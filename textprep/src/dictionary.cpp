@@ -1,5 +1,6 @@
 #include "stages.h"
 
+#include <bitset>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -53,6 +54,42 @@ void ForEachMatch(std::size_t size, FoldAt foldAt, const KeySearch& search,
   }
 }
 
+// Which units and pairs of adjacent units a folded text holds. A key with a
+// unit or pair the text lacks cannot occur in it, which settles most entries
+// of a large dictionary without a search. Pairs are hashed, so a pair may
+// seem present when it is not; that only costs a search.
+class FoldedContents {
+ public:
+  explicit FoldedContents(const std::u16string& folded) { Reset(folded); }
+
+  void Reset(const std::u16string& folded) {
+    units_.reset();
+    pairs_.reset();
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+      units_.set(folded[i]);
+      if (i > 0) pairs_.set(PairHash(folded[i - 1], folded[i]));
+    }
+  }
+
+  bool MayContain(std::u16string_view key) const {
+    char16_t previous = 0;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      const char16_t c = LowerChar(key[i]);
+      if (!units_.test(c) || (i > 0 && !pairs_.test(PairHash(previous, c)))) return false;
+      previous = c;
+    }
+    return true;
+  }
+
+ private:
+  static std::size_t PairHash(char16_t a, char16_t b) {
+    return (static_cast<std::size_t>(a) * 40503u + b) & 0xFFFFu;
+  }
+
+  std::bitset<0x10000> units_;
+  std::bitset<0x10000> pairs_;
+};
+
 }  // namespace
 
 std::u16string ReplaceAllFolded(std::u16string_view text, std::u16string_view key,
@@ -91,13 +128,17 @@ std::u16string ApplyDictionary(std::u16string text, const std::vector<TextPair>&
   // The fold is kept beside the text and spliced with each folded value, so
   // the text is folded once, not once per entry.
   std::u16string folded = LowerText(current);
+  FoldedContents contents(folded);
   KeySearch search;
   std::u16string nextText;
   std::u16string nextFolded;
   std::u16string foldedValue;
   for (const TextPair& entry : dictionary) {
     // A key longer than the text cannot match: skip before any work.
-    if (entry.key.empty() || entry.key.size() > current.size()) continue;
+    if (entry.key.empty() || entry.key.size() > current.size() ||
+        !contents.MayContain(entry.key)) {
+      continue;
+    }
     search.Prepare(entry.key);
     const std::size_t keySize = search.key.size();
     bool replaced = false;
@@ -122,6 +163,7 @@ std::u16string ApplyDictionary(std::u16string text, const std::vector<TextPair>&
     nextFolded.append(folded, copied, std::u16string::npos);
     std::swap(current, nextText);
     std::swap(folded, nextFolded);
+    contents.Reset(folded);
   }
 
   // At most one plain space goes from each end: what is left of the guards.
