@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, builds each preset, and runs the unit
-# tests natively and under the sanitizers, then the Windows checks under wine.
+# tests natively, under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# host core's under ThreadSanitizer, then the Windows checks under wine64.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 bash tools/install-deps.sh test
 
 jobs=$(nproc)
-for preset in native sanitize win64 win32; do
+for preset in native sanitize tsan win64 win32; do
   echo "== build: $preset"
   cmake --preset "$preset" -DTARNWICK_BUILD_BENCHMARKS=OFF >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
-for preset in native sanitize win64; do
+for preset in native sanitize tsan win64; do
   echo "== test: $preset"
   ctest --preset "$preset" -j "$jobs"
 done
