@@ -26,10 +26,16 @@
 #include <vector>
 
 #include "profile_json.h"
+#include "bench_support.h"
 #include "tarnwick_helper.h"
 #include "utf8.h"
 
 namespace {
+
+using tarnwick_bench::Framed;
+using tarnwick_bench::RepeatToSize;
+using tarnwick_bench::ReportPerUnit;
+using tarnwick_bench::ToCBuffer;
 
 constexpr std::size_t kSmall = 20000;
 constexpr std::size_t kLarge = 200000;
@@ -210,23 +216,6 @@ ProfileHandle MakeLargeProfile() {
 
 // ---- Inputs ---------------------------------------------------------------
 
-// Repeats `pattern` until the text holds exactly `size` units.
-std::u16string RepeatToSize(const std::u16string& pattern, std::size_t size) {
-  std::u16string text;
-  text.reserve(size + pattern.size());
-  while (text.size() < size) text += pattern;
-  text.resize(size);
-  return text;
-}
-
-// `prefix` + `fill` repeated + `suffix`, `size` units in all.
-std::u16string Framed(const std::u16string& prefix, const std::u16string& fill,
-                      const std::u16string& suffix, std::size_t size) {
-  const std::size_t middle =
-      size > prefix.size() + suffix.size() ? size - prefix.size() - suffix.size() : 0;
-  return prefix + RepeatToSize(fill, middle) + suffix;
-}
-
 struct Input {
   const char* name;
   bool single_character;
@@ -272,25 +261,6 @@ const Input kInputs[] = {
 };
 
 // ---- Benchmarks -----------------------------------------------------------
-
-// NUL-terminated copy of the text as the C interface takes it.
-std::vector<tarnwick_helper_char> ToCBuffer(const std::u16string& text) {
-  std::vector<tarnwick_helper_char> buffer(text.begin(), text.end());
-  buffer.push_back(0);
-  return buffer;
-}
-
-void ReportPerUnit(benchmark::State& state, std::size_t units) {
-  const auto processed = static_cast<std::int64_t>(state.iterations()) *
-                         static_cast<std::int64_t>(units);
-  state.SetItemsProcessed(processed);
-  state.counters["units"] = static_cast<double>(units);
-  // Time per unit in nanoseconds: an inverted rate of (units * 1e-9) per
-  // second. The console prints it with an "s" suffix; the number is ns.
-  state.counters["ns_per_unit"] = benchmark::Counter(
-      static_cast<double>(processed) * 1e-9,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
 // Prepares `text` once per iteration into a buffer sized by a first call, so
 // that the loop measures one preparation per call.

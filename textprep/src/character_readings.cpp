@@ -26,11 +26,6 @@ EntryIndex IndexFirstEntries(const std::vector<UnicodeEntry>& entries) {
 
 bool IsDecimalMark(char16_t c) { return c == u'.' || c == u','; }
 
-bool BetweenDigits(std::u16string_view text, std::size_t i) {
-  return i > 0 && i + 1 < text.size() && IsAsciiDigit(text[i - 1]) &&
-         IsAsciiDigit(text[i + 1]);
-}
-
 bool NextToLetter(std::u16string_view text, std::size_t i) {
   return (i > 0 && IsLetter(text[i - 1])) || (i + 1 < text.size() && IsLetter(text[i + 1]));
 }

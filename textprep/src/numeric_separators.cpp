@@ -39,11 +39,6 @@ bool IsSchemeChar(char16_t c) {
   return IsLetter(c) || IsAsciiDigit(c) || c == u'+' || c == u'-' || c == u'.';
 }
 
-bool BetweenDigits(std::u16string_view text, std::size_t pos) {
-  return pos > 0 && pos + 1 < text.size() && IsAsciiDigit(text[pos - 1]) &&
-         IsAsciiDigit(text[pos + 1]);
-}
-
 // A '.' directly between two digits: a candidate point of a dotted number.
 bool IsDigitPoint(std::u16string_view text, std::size_t pos) {
   return text[pos] == u'.' && BetweenDigits(text, pos);

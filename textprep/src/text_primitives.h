@@ -20,6 +20,11 @@ inline bool IsCyrillicLetter(char16_t c) {
 
 inline bool IsLetter(char16_t c) { return IsLatinLetter(c) || IsCyrillicLetter(c); }
 
+// Whether text[i] has an ASCII digit directly on each side.
+inline bool BetweenDigits(std::u16string_view text, std::size_t i) {
+  return i > 0 && i + 1 < text.size() && IsAsciiDigit(text[i - 1]) && IsAsciiDigit(text[i + 1]);
+}
+
 // The C library's classification, in the locale the calling process has set.
 bool IsSpace(char16_t c);
 bool IsPunct(char16_t c);

@@ -28,7 +28,7 @@ bool KeepsForm(std::u16string_view text, std::size_t i, const NotationScan& scan
   if (scan.IsUrlPunctuation(i)) return true;
   if (c == u'.' || c == u',') {
     // A decimal mark is never asked about separator spans.
-    return HasNeighbours(text, i) && IsAsciiDigit(text[i - 1]) && IsAsciiDigit(text[i + 1]);
+    return BetweenDigits(text, i);
   }
   if (scan.InSeparatorSpan(i)) return true;
   if (c == u'+') {
