@@ -4,6 +4,7 @@
 #define BRIVOX_TREL_CORE_CALLBACK_H_
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -26,6 +27,9 @@ class OutputPipe {
 
   // Runs close_handle once no write is in flight; later writes do nothing.
   void Close(const std::function<void()>& close_handle);
+
+  // Reports a fault on standard output (never on the pipe).
+  void Print(std::string_view line);
 
  private:
   WriteMessage write_;
