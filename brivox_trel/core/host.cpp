@@ -33,7 +33,7 @@ void Serve(const HostPlatform& platform, Callback& callback) {
 
 }  // namespace
 
-int RunHost(const HostPlatform& platform) {
+int RunHost(const HostPlatform& platform, CallbackRecord& record) {
   if (platform.engine(Export::kInitialize, {}) == 0) {
     platform.print(kInitFailureLine);
     return 0;
@@ -50,8 +50,7 @@ int RunHost(const HostPlatform& platform) {
     return 0;
   }
 
-  OutputPipe out(platform.write_output, platform.print);
-  Callback callback(out);
+  Callback& callback = record.callback;
   RegisterCallbacks(platform, callback);
   platform.print(kStartedLine);
 
@@ -64,7 +63,7 @@ int RunHost(const HostPlatform& platform) {
   }
   // The engine may call back until terminate returns; the gate keeps those
   // late callbacks away from the closed handle.
-  out.Close(platform.close_output);
+  record.out.Close(platform.close_output);
   platform.close_input();
   Terminate(platform);
   return 0;

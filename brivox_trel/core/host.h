@@ -30,8 +30,18 @@ struct HostPlatform {
 
 inline constexpr char kStartedLine[] = "Server has been started successfully";
 
+// The output pipe and the record the engine calls back into. The engine may
+// call back until terminate returns, and a badly behaved one even later, so
+// the program keeps them until the process ends.
+struct CallbackRecord {
+  explicit CallbackRecord(const HostPlatform& platform)
+      : out(platform.write_output, platform.print), callback(out) {}
+  OutputPipe out;
+  Callback callback;
+};
+
 // Runs the host and returns its exit status.
-int RunHost(const HostPlatform& platform);
+int RunHost(const HostPlatform& platform, CallbackRecord& record);
 
 }  // namespace brivox_trel
 

@@ -61,5 +61,7 @@ int main() {
   platform.close_output = [&] { CloseHandle(output); };
   platform.close_input = [&] { CloseHandle(input); };
   platform.print = PrintLineToStdout;
-  return RunHost(platform);
+  // Never freed: the engine's callbacks may reach it until the process ends.
+  auto* record = new CallbackRecord(platform);
+  return RunHost(platform, *record);
 }

@@ -25,6 +25,13 @@ using testing::RecordingPrinter;
 using testing::RecordingWriter;
 using testing::ScriptedPipe;
 
+// The program keeps its record until the process ends; a test keeps it for
+// one run.
+int RunHostWithRecord(const HostPlatform& platform) {
+  CallbackRecord record(platform);
+  return RunHost(platform, record);
+}
+
 constexpr Word kAudioAddress = 0x1001;
 constexpr Word kIndexAddress = 0x1002;
 constexpr Word kDoneAddress = 0x1003;
@@ -128,21 +135,21 @@ std::vector<std::string> Only(const std::vector<std::string>& events, const std:
 TEST(RunHost, EngineInitializationFailureEndsAtOnce) {
   FakePlatform fake({});
   fake.engine.On(Export::kInitialize, [](const EngineCallRecord&) -> Word { return 0; });
-  EXPECT_EQ(RunHost(fake.Build()), 0);
+  EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
   EXPECT_EQ(fake.log.Events(), (std::vector<std::string>{"engine:initialize()", "print:Engine initialization failure"}));
 }
 
 TEST(RunHost, AnyNonZeroInitializeResultMeansReady) {
   FakePlatform fake({});
   fake.engine.On(Export::kInitialize, [](const EngineCallRecord&) -> Word { return 0x80000000u; });
-  EXPECT_EQ(RunHost(fake.Build()), 0);
+  EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
   EXPECT_EQ(fake.log.Events(), Concat(StartUp(), Concat({Printed(kEnded)}, Shutdown())));
 }
 
 TEST(RunHost, InputPipeFailureTerminates) {
   FakePlatform fake({});
   fake.input_failure = "All pipe instances are busy.";
-  EXPECT_EQ(RunHost(fake.Build()), 0);
+  EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
   EXPECT_EQ(fake.log.Events(), (std::vector<std::string>{"engine:initialize()", "create_input_pipe",
                                                          "print:Input pipe failure: All pipe instances are busy.",
                                                          "engine:terminate()"}));
@@ -151,7 +158,7 @@ TEST(RunHost, InputPipeFailureTerminates) {
 TEST(RunHost, OutputPipeFailureClosesTheInputPipeAndTerminates) {
   FakePlatform fake({});
   fake.output_failure = "Access is denied.";
-  EXPECT_EQ(RunHost(fake.Build()), 0);
+  EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
   EXPECT_EQ(fake.log.Events(),
             (std::vector<std::string>{"engine:initialize()", "create_input_pipe", "create_output_pipe",
                                       "print:Output pipe failure: Access is denied.", "close_input",
@@ -161,14 +168,14 @@ TEST(RunHost, OutputPipeFailureClosesTheInputPipeAndTerminates) {
 TEST(RunHost, FailedWaitForTheClientClosesBothPipesAndTerminates) {
   FakePlatform fake({ScriptedPipe::MessageStep(R"({"proc":"set_rate","rate":1})")});
   fake.wait_failure = "The pipe is being closed.";
-  EXPECT_EQ(RunHost(fake.Build()), 0);
+  EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
   EXPECT_EQ(fake.log.Events(),
             Concat(StartUp(), {"print:The pipe is being closed.", "close_output", "close_input", "engine:terminate()"}));
 }
 
 TEST(RunHost, ClientThatLeavesAtOnceGetsTheFullShutdown) {
   FakePlatform fake({});
-  EXPECT_EQ(RunHost(fake.Build()), 0);
+  EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
   EXPECT_EQ(fake.log.Events(), Concat(StartUp(), Concat({Printed(kEnded)}, Shutdown())));
 }
 
@@ -196,7 +203,7 @@ TEST(RunHost, CommandsStillQueuedWhenTheInputClosesAllReachTheEngineBeforeTermin
     if (line == kEnded) input_closed.Open();
   });
 
-  EXPECT_EQ(RunHost(fake.Build()), 0);
+  EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
   EXPECT_EQ(fake.log.Events(), Concat(StartUp(), Concat({
                                                             "engine:speakText(\"A\", 1)",
                                                             Printed(kEnded),
@@ -228,7 +235,7 @@ TEST(RunHost, EngineCallbacksBecomeLinesOnTheOutputPipe) {
     results.push_back(callback.DoneAudio());
     return 0;
   });
-  EXPECT_EQ(RunHost(fake.Build()), 0);
+  EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
   EXPECT_EQ(results, (std::vector<int>{0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(fake.log.Events(), Concat(StartUp(), Concat({
                                                             "engine:speakText(\"\", 5)",
@@ -263,7 +270,7 @@ TEST(RunHost, CancelDropsAudioAtOnceWhileEarlierCommandsStillRun) {
     callback.DoneAudio();
     return 0;
   });
-  EXPECT_EQ(RunHost(fake.Build()), 0);
+  EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
   EXPECT_EQ(audio_results, (std::vector<int>{1, 1, 0}));
   EXPECT_EQ(fake.engine.Described(), (std::vector<std::string>{"initialize()", "set_callbacks(4097, 4098, 4099)",
                                                                "speakText(\"A\", 1)", "speakText(\"B\", 2)",
@@ -294,7 +301,7 @@ TEST(RunHost, TheFirstCancelReachedClearsSilenceEvenWithAnotherQueued) {
     audio_results.push_back(fake.Bound().ProcessAudio(call.text.data(), 1));
     return 0;
   });
-  EXPECT_EQ(RunHost(fake.Build()), 0);
+  EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
   EXPECT_EQ(audio_results, (std::vector<int>{1, 0, 0}));
   EXPECT_EQ(fake.writer.Messages(),
             (std::vector<std::string>{IndexLine(-2), AudioLine("Qg=="), IndexLine(-2), AudioLine("Qw==")}));
@@ -306,7 +313,7 @@ TEST(RunHost, FailedWritesArePrintedAndServingGoesOn) {
       ScriptedPipe::MessageStep(R"({"proc":"set_rate","rate":5})"),
   });
   fake.writer.FailWith("The pipe has been ended.");
-  EXPECT_EQ(RunHost(fake.Build()), 0);
+  EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
   EXPECT_TRUE(fake.writer.Messages().empty());
   EXPECT_EQ(Only(fake.log.Events(), "engine:"),
             (std::vector<std::string>{"initialize()", "set_callbacks(4097, 4098, 4099)", "set_rate(5)", "terminate()"}));
@@ -326,7 +333,7 @@ TEST(RunHost, CallbacksAfterTheOutputPipeIsClosedWriteNothing) {
     results.push_back(callback.DoneAudio());
     return 0;
   });
-  EXPECT_EQ(RunHost(fake.Build()), 0);
+  EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
   EXPECT_EQ(results, (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(fake.log.Events(), Concat(StartUp(), Concat({Printed(kEnded)}, Shutdown())));
 }
@@ -373,7 +380,7 @@ TEST(RunHost, CallbacksFromTheEnginesOwnThreadAndTheDispatcherAtOnce) {
     return 0;
   });
 
-  EXPECT_EQ(RunHost(fake.Build()), 0);
+  EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
 
   const auto events = fake.log.Events();
   const auto close = std::find(events.begin(), events.end(), "close_output");
