@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "io.h"
+#include "host_io.h"
 
 namespace brivox_trel {
 

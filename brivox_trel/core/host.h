@@ -8,7 +8,7 @@
 
 #include "callback.h"
 #include "engine.h"
-#include "io.h"
+#include "host_io.h"
 
 namespace brivox_trel {
 

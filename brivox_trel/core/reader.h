@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "callback.h"
-#include "io.h"
+#include "host_io.h"
 #include "message_queue.h"
 
 namespace brivox_trel {

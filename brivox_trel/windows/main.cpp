@@ -1,5 +1,7 @@
 // brivox_trel: hosts the 32-bit speech engine and serves one client over two
 // named pipes. This file wires the Windows pieces into the host's core.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -25,6 +27,10 @@ void PrintLineToStdout(std::string_view line) {
 }  // namespace
 
 int main() {
+  // Lines end in "\n" alone: the text mode of the C runtime would make it
+  // "\r\n", and clients compare the start line exactly.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   // Binding comes before anything else, printing included.
   const BindResult bound = BindEngineLibrary();
   if (!bound.library) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "io.h"
+#include "host_io.h"
 
 namespace brivox_trel {
 

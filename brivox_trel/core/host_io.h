@@ -1,7 +1,7 @@
 // The host's small interfaces to its surroundings: one pipe message in, one
 // pipe message out, one line on standard output.
-#ifndef BRIVOX_TREL_CORE_IO_H_
-#define BRIVOX_TREL_CORE_IO_H_
+#ifndef BRIVOX_TREL_CORE_HOST_IO_H_
+#define BRIVOX_TREL_CORE_HOST_IO_H_
 
 #include <cstddef>
 #include <functional>
@@ -36,4 +36,4 @@ using PrintLine = std::function<void(std::string_view line)>;
 
 }  // namespace brivox_trel
 
-#endif  // BRIVOX_TREL_CORE_IO_H_
+#endif  // BRIVOX_TREL_CORE_HOST_IO_H_

@@ -1,0 +1,894 @@
+// End-to-end checks of brivox_trel.exe: the real program, started as a
+// client starts it, with the stand-in engine (fake_engine.cpp) as its
+// brivox_trel.dll. Each check compares what the host wrote on its pipe, its
+// standard output and error, its exit status and the engine's record of the
+// calls it received, exactly.
+//
+// Usage: host_e2e <brivox_trel.exe> <stand-in dll> <stand-in dll without set_volume>
+// Prints one line per failed check and ends with "N passed, M failed".
+#include <windows.h>
+
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host_session.h"
+
+namespace {
+
+using host_test::Base64;
+using host_test::EnvironmentEntry;
+using host_test::Hex;
+using host_test::HostProcess;
+using host_test::SystemErrorText;
+
+constexpr char kInvalidChunkLine[] = "Audio callback with an invalid chunk";
+// In an expected list of standard output lines: any one non-empty line (the
+// host's own wording for a message that is valid JSON but not an object).
+constexpr char kAnyLine[] = "\x01(any non-empty line)";
+constexpr std::size_t kReadBufferSize = 32768;
+
+struct Paths {
+  std::wstring engine;
+  std::wstring engine_without_set_volume;
+  std::wstring work;
+};
+
+class Checks {
+ public:
+  void Expect(bool ok, const std::string& what) {
+    if (ok) {
+      ++passed_;
+      return;
+    }
+    ++failed_;
+    std::printf("FAILED: %s\n", what.c_str());
+    std::fflush(stdout);
+  }
+
+  // Exact sequences; reports the first difference and the lengths.
+  void Lines(const std::string& what, const std::vector<std::string>& actual,
+             const std::vector<std::string>& expected) {
+    const std::size_t n = std::min(actual.size(), expected.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!Matches(actual[i], expected[i])) {
+        Expect(false, what + ": item " + std::to_string(i) + " is [" + Printable(actual[i]) +
+                          "], expected [" + Printable(expected[i]) + "]");
+        return;
+      }
+    }
+    if (actual.size() != expected.size()) {
+      const bool longer = actual.size() > expected.size();
+      const std::string& first_extra = longer ? actual[n] : expected[n];
+      Expect(false, what + ": " + std::to_string(actual.size()) + " items, expected " +
+                        std::to_string(expected.size()) + "; first " +
+                        (longer ? "unexpected" : "missing") + " one [" +
+                        Printable(first_extra) + "]");
+      return;
+    }
+    Expect(true, what);
+  }
+
+  int Finish() const {
+    std::printf("%d passed, %d failed\n", passed_, failed_);
+    return failed_ == 0 ? 0 : 1;
+  }
+
+ private:
+  static bool Matches(const std::string& actual, const std::string& expected) {
+    if (expected == kAnyLine) return !actual.empty() && actual != host_test::kStartedLine;
+    return actual == expected;
+  }
+
+  static std::string Printable(const std::string& text) {
+    std::string out;
+    for (const char c : text.substr(0, 300)) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b < 0x20 || b == 0x7f) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", b);
+        out += escaped;
+      } else {
+        out += c;
+      }
+    }
+    if (text.size() > 300) out += "...(" + std::to_string(text.size()) + " bytes)";
+    return out;
+  }
+
+  int passed_ = 0;
+  int failed_ = 0;
+};
+
+// ---- what goes in and what comes out -------------------------------------
+
+std::string FromHex(const std::string& hex) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    out += static_cast<char>(std::stoul(hex.substr(i, 2), nullptr, 16));
+  }
+  return out;
+}
+
+std::string SpeakCommand(const std::string& text, const std::string& index_json) {
+  return R"({"proc":"speakText","text":")" + Base64(text) + R"(","index":)" + index_json + "}";
+}
+
+std::string SettingCommand(const std::string& proc, const std::string& member,
+                           const std::string& value_json) {
+  return R"({"proc":")" + proc + R"(",")" + member + R"(":)" + value_json + "}";
+}
+
+std::string SpeakRecord(std::int64_t index, const std::string& text) {
+  return "speakText " + std::to_string(index) + " " + Hex(text);
+}
+
+std::string OutLine(const std::string& type, const std::string& data) {
+  return R"({"data":")" + data + R"(","type":")" + type + "\"}\n";
+}
+std::string AudioLine(const std::string& bytes) { return OutLine("audio", Base64(bytes)); }
+std::string IndexLine(long long index) { return OutLine("index", std::to_string(index)); }
+std::string DoneLine() { return OutLine("done", ""); }
+
+constexpr char kCancel[] = R"({"proc":"cancel"})";
+
+// The decoder's text for bytes that are not JSON, as the host reports it.
+std::string ParseErrorText(const std::string& bytes) {
+  try {
+    const nlohmann::json value = nlohmann::json::parse(bytes.begin(), bytes.end());
+    return "(parses as " + std::string(value.type_name()) + ")";
+  } catch (const nlohmann::json::exception& error) {
+    return error.what();
+  }
+}
+
+// The bytes audio_until_cancelled sends as chunk k.
+std::string NumberedChunk(long k, std::size_t size) {
+  std::string chunk(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) chunk[i] = static_cast<char>(k + static_cast<long>(i));
+  return chunk;
+}
+
+std::string CurrentUserSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<unsigned char> buffer(size);
+  std::string sid;
+  if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+    wchar_t* text = nullptr;
+    if (ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+      sid = host_test::Narrow(text);
+      LocalFree(text);
+    }
+  }
+  CloseHandle(token);
+  return sid;
+}
+
+// A manual-reset event the stand-in's "wait_gate" opens by name.
+class Gate {
+ public:
+  explicit Gate(const std::wstring& name) : name_(name) {
+    handle_ = CreateEventW(nullptr, TRUE, FALSE, name.c_str());
+  }
+  ~Gate() {
+    if (handle_) CloseHandle(handle_);
+  }
+  Gate(const Gate&) = delete;
+  Gate& operator=(const Gate&) = delete;
+  const std::wstring& Name() const { return name_; }
+  void Open() { SetEvent(handle_); }
+
+ private:
+  std::wstring name_;
+  HANDLE handle_ = nullptr;
+};
+
+// Removes a "\r" before each line's "\n"; returns how many there were.
+int StripCarriageReturns(std::vector<std::string>& lines) {
+  int count = 0;
+  for (std::string& line : lines) {
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+      ++count;
+    }
+  }
+  return count;
+}
+
+// ---- one run of the host, with what it is expected to produce ------------
+
+class Session {
+ public:
+  Session(Checks& checks, const Paths& paths, const std::string& name,
+          std::vector<EnvironmentEntry> environment = {}, const std::wstring& directory = L"")
+      : checks_(checks), paths_(paths), name_(name), environment_(std::move(environment)) {
+    directory_ = directory.empty() ? paths.work + L"\\engine" : directory;
+    record_path_ = paths.work + L"\\record_" + host_test::Widen(name) + L".txt";
+    DeleteFileW(record_path_.c_str());
+    environment_.push_back({L"BRIVOX_FAKE_RECORD", record_path_});
+  }
+
+  HostProcess& Host() { return host_; }
+  const std::string& Name() const { return name_; }
+
+  void Check(bool ok, const std::string& what) { checks_.Expect(ok, name_ + ": " + what); }
+
+  bool Start() {
+    std::string error;
+    const bool started =
+        host_.Start(directory_ + L"\\brivox_trel.exe", directory_, environment_, error);
+    Check(started, "start brivox_trel.exe: " + error);
+    return started;
+  }
+
+  // Started, the start line seen, the engine set up.
+  bool WaitStarted() {
+    const bool ok = host_.WaitStarted();
+    Check(ok, "the start line appears");
+    stdout_.push_back(host_test::kStartedLine);
+    record_.push_back("initialize -> 1");
+    record_.push_back("set_callbacks audio index done");
+    return ok;
+  }
+
+  bool OpenPipes() {
+    std::string error;
+    bool ok = host_.OpenInput(error) && host_.OpenOutput(error);
+    Check(ok, error);
+    return ok;
+  }
+
+  // Start, wait for the start line, open both pipes.
+  bool Begin() { return Start() && WaitStarted() && OpenPipes(); }
+
+  void Send(const std::string& bytes) {
+    Check(host_.Write(bytes), "write of " + std::to_string(bytes.size()) + " bytes");
+  }
+
+  // A command the engine receives as `record_line`.
+  void Command(const std::string& json, const std::string& record_line) {
+    Send(json);
+    record_.push_back(record_line);
+  }
+
+  // A script for the stand-in, spoken with index 0.
+  void Script(const std::string& actions) {
+    const std::string text = "script:" + actions;
+    Command(SpeakCommand(text, "0"), SpeakRecord(0, text));
+  }
+
+  // Waits until every output message expected so far has arrived.
+  void WaitOutput() {
+    Check(host_.Output().WaitCount(output_.size()),
+          "output reaches " + std::to_string(output_.size()) + " messages");
+  }
+
+  // Everything sent so far has been dispatched (a cancel is answered only
+  // when the dispatcher reaches it), and its messages have arrived. The
+  // cancel goes out only once the audio expected so far has come: it would
+  // silence audio still on its way.
+  void Settle() {
+    WaitOutput();
+    Send(kCancel);
+    output_.push_back(IndexLine(-2));
+    WaitOutput();
+  }
+
+  // Closes the input pipe and checks everything once the host has ended.
+  // The reader's last line is the text of the read that found the pipe closed.
+  void Finish() {
+    host_.CloseInput();
+    stdout_.push_back(SystemErrorText(ERROR_BROKEN_PIPE));
+    record_.push_back("terminate");
+    CheckEnd(0);
+  }
+
+  void CheckEnd(DWORD expected_status) {
+    DWORD status = 0;
+    const bool ended = host_.WaitExit(status);
+    Check(ended, "the host ends");
+    if (ended) {
+      Check(status == expected_status, "exit status " + std::to_string(status) + ", expected " +
+                                           std::to_string(expected_status));
+    }
+    std::vector<std::string> out_lines = host_.Stdout().Items();
+    std::vector<std::string> err_lines = host_.Stderr().Items();
+    Check(host_.Stdout().Tail().empty() && host_.Stderr().Tail().empty(),
+          "every line is ended by a line feed");
+    // Checked once here, so that the texts below are compared on their own.
+    Check(StripCarriageReturns(out_lines) + StripCarriageReturns(err_lines) == 0,
+          "standard output and error lines end with a single \"\\n\", not \"\\r\\n\"");
+    checks_.Lines(name_ + ": standard output", out_lines, stdout_);
+    checks_.Lines(name_ + ": standard error", err_lines, stderr_);
+    checks_.Lines(name_ + ": output pipe", host_.Output().Items(), output_);
+    std::vector<std::string> own;
+    std::vector<std::string> threads;
+    for (const std::string& line : Record()) {
+      (line.rfind("thread: ", 0) == 0 ? threads : own).push_back(line);
+    }
+    checks_.Lines(name_ + ": engine record", own, record_);
+    checks_.Lines(name_ + ": engine record of its threads", threads, thread_record_);
+  }
+
+  std::vector<std::string> Record() const { return host_test::ReadLines(record_path_); }
+
+  std::vector<std::string>& ExpectedStdout() { return stdout_; }
+  std::vector<std::string>& ExpectedStderr() { return stderr_; }
+  std::vector<std::string>& ExpectedOutput() { return output_; }
+  std::vector<std::string>& ExpectedRecord() { return record_; }
+  std::vector<std::string>& ExpectedThreadRecord() { return thread_record_; }
+
+ private:
+  Checks& checks_;
+  const Paths& paths_;
+  std::string name_;
+  std::vector<EnvironmentEntry> environment_;
+  std::wstring directory_;
+  std::wstring record_path_;
+  HostProcess host_;
+  std::vector<std::string> stdout_;
+  std::vector<std::string> stderr_;
+  std::vector<std::string> output_;
+  std::vector<std::string> record_;
+  std::vector<std::string> thread_record_;
+};
+
+std::wstring GateName(const std::string& scenario) {
+  return L"Local\\host_e2e_gate_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
+         host_test::Widen(scenario);
+}
+
+// ---- scenarios ------------------------------------------------------------
+
+void SpeakTextConversions(Session& s) {
+  struct IndexCase {
+    const char* json;
+    long long engine_sees;
+  };
+  const IndexCase kIndexes[] = {
+      {"2.9", 2},
+      {"-0.5", 0},
+      {"1e12", INT_MIN},
+      {"-3.7", -3},
+      {"7", 7},
+      {"1E2", 100},
+      {"2147483647.9", 2147483647},
+      {"2147483648", INT_MIN},
+      {"-2147483648.9", INT_MIN},
+      {"-2147483649", INT_MIN},
+  };
+  for (const IndexCase& c : kIndexes) {
+    s.Command(SpeakCommand("hello", c.json), SpeakRecord(c.engine_sees, "hello"));
+  }
+  // The bytes pass unchanged with a zero byte after them; the engine reads up
+  // to the first zero byte.
+  s.Command(SpeakCommand("", "1"), SpeakRecord(1, ""));
+  s.Command(SpeakCommand("\xc0\xff\xee\x01", "2"), SpeakRecord(2, "\xc0\xff\xee\x01"));
+  s.Command(SpeakCommand(std::string("ab\0cd", 5), "3"), SpeakRecord(3, "ab"));
+  // Line breaks anywhere in the base64 text are skipped.
+  s.Command(R"({"proc":"speakText","text":"aGVs\r\nbG8=","index":4})", SpeakRecord(4, "hello"));
+  s.Command(R"({"proc":"speakText","text":"\naGVsbG8=\r","index":5})", SpeakRecord(5, "hello"));
+
+  // None of these reaches the engine, and nothing is sent for them.
+  const char* const kDropped[] = {
+      R"({"proc":"speakText","text":"aGVsbG8","index":6})",     // padding missing
+      R"({"proc":"speakText","text":"aGVs bG8=","index":6})",   // a space
+      R"({"proc":"speakText","text":"aGVsbG8=\t","index":6})",  // a tab
+      R"({"proc":"speakText","text":"a-k_","index":6})",        // URL-safe alphabet
+      R"({"proc":"speakText","text":"aG=k","index":6})",        // "=" before the end
+      R"({"proc":"speakText","text":12,"index":6})",
+      R"({"proc":"speakText","text":null,"index":6})",
+      R"({"proc":"speakText","index":6})",
+      R"({"proc":"speakText","text":"aGVsbG8="})",
+      R"({"proc":"speakText","text":"aGVsbG8=","index":"6"})",
+      R"({"proc":"speakText","text":"aGVsbG8=","index":true})",
+      R"({"proc":"speakText","text":"aGVsbG8=","index":null})",
+  };
+  for (const char* command : kDropped) s.Send(command);
+  s.Command(SpeakCommand("next", "8"), SpeakRecord(8, "next"));
+}
+
+void SettingConversions(Session& s) {
+  struct SettingCase {
+    const char* proc;
+    const char* member;
+    const char* json;
+    long long engine_sees;
+  };
+  const SettingCase kSettings[] = {
+      {"set_voice", "voice", "3", 3},
+      {"set_rate", "rate", "2.5", 2},
+      {"set_accel", "accel", "-7.9", -7},
+      {"set_pitch_min", "pitch", "1e10", INT_MIN},
+      {"set_pitch_max", "pitch", "2147483647", 2147483647},
+      {"set_volume", "volume", "0", 0},
+      {"set_pause", "pause", "-1", -1},
+      {"set_interpolation", "interpolation", "4294967296", INT_MIN},
+      {"set_dictionary", "dictionary", "true", 1},
+      {"set_dictionary", "dictionary", "false", 0},
+      {"enable_decimal_fractions", "decimal_fractions", "true", 1},
+      {"enable_decimal_fractions", "decimal_fractions", "false", 0},
+  };
+  for (const SettingCase& c : kSettings) {
+    s.Command(SettingCommand(c.proc, c.member, c.json),
+              std::string(c.proc) + " " + std::to_string(c.engine_sees));
+  }
+
+  // Missing members, other JSON types, unknown or differently cased names,
+  // and the empty message: no engine call, no output.
+  const char* const kDropped[] = {
+      R"({"proc":"set_voice","voice":"3"})",
+      R"({"proc":"set_rate","rate":null})",
+      R"({"proc":"set_rate","rate":true})",
+      R"({"proc":"set_pitch_min","pitch_min":5})",
+      R"({"proc":"set_dictionary","dictionary":1})",
+      R"({"proc":"enable_decimal_fractions","decimal_fractions":"true"})",
+      R"({"proc":"enable_decimal_fractions"})",
+      R"({"proc":"SET_VOICE","voice":1})",
+      R"({"proc":"set_speed","speed":1})",
+      R"({"proc":5})",
+      R"({"proc":null})",
+      R"({"voice":1})",
+      R"({})",
+      R"(null)",
+      " \r\n null \t",
+  };
+  for (const char* command : kDropped) s.Send(command);
+
+  // The last of a repeated key counts; other members are ignored; whitespace
+  // may surround the object.
+  s.Command(R"({"proc":"set_voice","voice":1,"voice":9})", "set_voice 9");
+  s.Command(R"({"proc":"cancel","proc":"set_rate","rate":4})", "set_rate 4");
+  s.Command(R"({"proc":"set_rate","rate":3,"extra":[1,{"a":null}],"voice":5})", "set_rate 3");
+  s.Command(" \r\n {\"proc\":\"set_voice\",\"voice\":4} \n", "set_voice 4");
+
+  // "Cancel" is not a cancel: it does not silence the audio that follows and
+  // is answered by nothing.
+  s.Send(R"({"proc":"Cancel"})");
+  s.Script("audio:01");
+  s.ExpectedRecord().push_back("audio 1 -> 0");
+  s.ExpectedOutput().push_back(AudioLine("\x01"));
+  s.Settle();
+}
+
+void EngineEvents(Session& s) {
+  auto& out = s.ExpectedOutput();
+  auto& record = s.ExpectedRecord();
+  s.Script(
+      "audio:00ff10;audio:empty;audio:null;audio:bad;audio:negative;"
+      "index:-2;index:2147483647;index:-2147483648;index:0;done");
+  out.push_back(AudioLine(FromHex("00ff10")));
+  out.push_back(OutLine("audio", ""));
+  out.push_back(IndexLine(-2));
+  out.push_back(IndexLine(2147483647));
+  out.push_back(IndexLine(-2147483648LL));
+  out.push_back(IndexLine(0));
+  out.push_back(DoneLine());
+  for (const char* line : {"audio 3 -> 0", "audio empty -> 0", "audio null -> 0", "audio bad -> 0",
+                           "audio negative -> 0", "index -2 -> 0", "index 2147483647 -> 0",
+                           "index -2147483648 -> 0", "index 0 -> 0", "done -> 0"}) {
+    record.push_back(line);
+  }
+  s.ExpectedStdout().push_back(kInvalidChunkLine);
+  s.ExpectedStdout().push_back(kInvalidChunkLine);
+
+  // Every padding case, and every byte value.
+  std::string all_bytes;
+  for (int b = 0; b < 256; ++b) all_bytes += static_cast<char>(b);
+  s.Script("audio:61;audio:6162;audio:616263;audio:" + Hex(all_bytes));
+  for (const std::string& bytes : {std::string("a"), std::string("ab"), std::string("abc"),
+                                   all_bytes}) {
+    out.push_back(AudioLine(bytes));
+    record.push_back("audio " + std::to_string(bytes.size()) + " -> 0");
+  }
+
+  // Callbacks from another thread while speakText runs ...
+  s.Script("thread_join;audio:0102;index:4;done");
+  out.push_back(AudioLine("\x01\x02"));
+  out.push_back(IndexLine(4));
+  out.push_back(DoneLine());
+  for (const char* line : {"thread: audio 2 -> 0", "thread: index 4 -> 0", "thread: done -> 0"}) {
+    s.ExpectedThreadRecord().push_back(line);
+  }
+  // ... and after it has returned.
+  s.Script("thread;audio:03;index:8;done");
+  out.push_back(AudioLine("\x03"));
+  out.push_back(IndexLine(8));
+  out.push_back(DoneLine());
+  for (const char* line : {"thread: audio 1 -> 0", "thread: index 8 -> 0", "thread: done -> 0"}) {
+    s.ExpectedThreadRecord().push_back(line);
+  }
+  s.WaitOutput();
+  s.Settle();
+}
+
+// Each of these is reported on standard output by the reader, and the host
+// goes on reading.
+void DecodeErrors(Session& s) {
+  auto& lines = s.ExpectedStdout();
+  auto bad = [&](const std::string& bytes, const std::string& line) {
+    s.Send(bytes);
+    lines.push_back(line);
+  };
+  auto malformed = [&](const std::string& bytes) { bad(bytes, ParseErrorText(bytes)); };
+
+  malformed(R"({"proc":)");
+  malformed(R"({"proc":"cancel"}{"proc":"cancel"})");  // neither is executed
+  malformed(R"({"proc":"set_voice","voice":5}x)");
+  malformed("");  // a message of zero bytes
+  malformed("\xff\xfe");
+  bad(R"([{"proc":"cancel"}])", kAnyLine);
+  bad(R"("cancel")", kAnyLine);
+  bad("42", kAnyLine);
+  bad("true", kAnyLine);
+
+  // A message one byte too long for the read buffer: its first 32768 bytes
+  // are dropped with the read's error, its last byte fails on its own.
+  std::string too_long = R"({"proc":"set_voice","voice":77)";
+  too_long.resize(kReadBufferSize, ' ');
+  too_long += '}';
+  s.Send(too_long);
+  lines.push_back(SystemErrorText(ERROR_MORE_DATA));
+  lines.push_back(ParseErrorText("}"));
+  // Exactly the buffer's size is one whole message.
+  std::string longest = R"({"proc":"set_voice","voice":88)";
+  longest.resize(kReadBufferSize - 1, ' ');
+  longest += '}';
+  s.Command(longest, "set_voice 88");
+
+  // Deep nesting neither overflows the reader's stack nor stops the host.
+  const std::string object_start = R"({"a":)";
+  malformed(object_start + std::string(kReadBufferSize - object_start.size(), '['));
+  const std::size_t depth = (kReadBufferSize - object_start.size() - 1) / 2;
+  s.Send(object_start + std::string(depth, '[') + std::string(depth, ']') + "}");  // no "proc"
+  bad(std::string(kReadBufferSize / 2, '[') + std::string(kReadBufferSize / 2, ']'), kAnyLine);
+
+  s.Command(SettingCommand("set_voice", "voice", "6"), "set_voice 6");
+  s.Settle();
+}
+
+void CommandsScenario(Checks& checks, const Paths& paths) {
+  Session s(checks, paths, "commands");
+  if (!s.Begin()) return s.CheckEnd(0);
+  SpeakTextConversions(s);
+  SettingConversions(s);
+  EngineEvents(s);
+  DecodeErrors(s);
+  s.Finish();
+}
+
+// A cancel silences audio at once, yet every command queued before it still
+// reaches the engine; the dispatcher answers it with index -2.
+void CancelScenario(Checks& checks, const Paths& paths) {
+  Gate gate(GateName("cancel"));
+  Session s(checks, paths, "cancel", {{L"BRIVOX_FAKE_GATE", gate.Name()}});
+  if (!s.Begin()) return s.CheckEnd(0);
+  auto& out = s.ExpectedOutput();
+  auto& record = s.ExpectedRecord();
+
+  // With nothing running: one "-2", and the silence is over.
+  s.Settle();
+  s.Script("audio:01");
+  out.push_back(AudioLine("\x01"));
+  record.push_back("audio 1 -> 0");
+  s.WaitOutput();
+
+  // An engine thread sends numbered chunks until one is dropped; the
+  // dispatcher is held until then by the next speakText.
+  s.Script("thread;audio_until_cancelled:32");
+  s.Script("wait_dropped:1;audio:0102;index:5;done");
+  const std::size_t before = out.size();
+  s.Check(s.Host().Output().WaitCount(before + 1), "the engine thread's first chunk arrives");
+  // Queued while the dispatcher is held; their record lines follow below.
+  s.Send(SettingCommand("set_rate", "rate", "7"));
+  const std::string queued_speech = "script:audio:0304;index:6;done";
+  s.Send(SpeakCommand(queued_speech, "0"));
+  s.Send(kCancel);
+  s.Check(s.Host().Output().WaitFor([](const std::vector<std::string>& items) {
+    return std::count(items.begin(), items.end(), IndexLine(-2)) >= 2;
+  }),
+          "the cancel is answered");
+
+  long sent = -1;
+  for (const std::string& line : s.Record()) {
+    if (std::sscanf(line.c_str(), "thread: audio_until_cancelled 32 sent=%ld dropped=1", &sent) ==
+        1) {
+      break;
+    }
+  }
+  s.Check(sent >= 1, "the engine thread sent chunks, then one was dropped (sent=" +
+                         std::to_string(sent) + ")");
+  s.ExpectedThreadRecord().push_back("thread: audio_until_cancelled 32 sent=" +
+                                     std::to_string(sent) + " dropped=1");
+  for (long k = 0; k < sent; ++k) out.push_back(AudioLine(NumberedChunk(k, 32)));
+  // Held back behind the engine thread's drop: audio dropped, marks sent.
+  for (const char* line : {"wait_dropped 1 ok", "audio 2 -> 1", "index 5 -> 0", "done -> 0",
+                           "set_rate 7"}) {
+    record.push_back(line);
+  }
+  out.push_back(IndexLine(5));
+  out.push_back(DoneLine());
+  // Queued before the cancel: reaches the engine, its audio dropped.
+  record.push_back(SpeakRecord(0, queued_speech));
+  for (const char* line : {"audio 2 -> 1", "index 6 -> 0", "done -> 0"}) record.push_back(line);
+  out.push_back(IndexLine(6));
+  out.push_back(DoneLine());
+  out.push_back(IndexLine(-2));
+  // After the "-2", audio is sent again.
+  s.Script("audio:0506");
+  record.push_back("audio 2 -> 0");
+  out.push_back(AudioLine("\x05\x06"));
+  s.WaitOutput();
+
+  // The silence is a flag, not a count: the first cancel the dispatcher
+  // reaches ends it, even while a second one waits in the queue.
+  s.Script("wait_gate");
+  record.push_back("wait_gate ok");
+  s.Send(kCancel);
+  s.Script("audio:07");
+  record.push_back("audio 1 -> 0");
+  s.Send(kCancel);
+  // The reader has passed the second cancel once it reports this.
+  s.Send("x");
+  s.ExpectedStdout().push_back(ParseErrorText("x"));
+  s.Check(s.Host().Stdout().WaitCount(s.ExpectedStdout().size()),
+          "the reader has read the second cancel");
+  gate.Open();
+  out.push_back(IndexLine(-2));
+  out.push_back(AudioLine("\x07"));
+  out.push_back(IndexLine(-2));
+  s.WaitOutput();
+  s.Finish();
+}
+
+// Commands still queued when the client closes the input pipe all reach the
+// engine before terminate; callbacks after the output pipe is closed write
+// nothing.
+void DrainScenario(Checks& checks, const Paths& paths) {
+  Gate gate(GateName("drain"));
+  Session s(checks, paths, "drain",
+            {{L"BRIVOX_FAKE_GATE", gate.Name()}, {L"BRIVOX_FAKE_CALLBACKS_AT_TERMINATE", L"1"}});
+  if (!s.Begin()) return s.CheckEnd(0);
+  s.Script("wait_gate");
+  s.ExpectedRecord().push_back("wait_gate ok");
+  s.Command(SettingCommand("set_voice", "voice", "1"), "set_voice 1");
+  s.Command(SettingCommand("set_rate", "rate", "2"), "set_rate 2");
+  s.Script("index:9;done");
+  s.ExpectedRecord().push_back("index 9 -> 0");
+  s.ExpectedRecord().push_back("done -> 0");
+  s.Command(SettingCommand("set_volume", "volume", "3"), "set_volume 3");
+  s.Send(kCancel);
+  s.Command(SettingCommand("set_pause", "pause", "4"), "set_pause 4");
+  s.Command(SettingCommand("set_dictionary", "dictionary", "true"), "set_dictionary 1");
+  s.ExpectedOutput() = {IndexLine(9), DoneLine(), IndexLine(-2)};
+
+  // The reader has ended (it reports the closed pipe) while the dispatcher is
+  // still held in the first speakText with everything else queued.
+  s.Host().CloseInput();
+  s.Check(s.Host().Stdout().WaitFor([](const std::vector<std::string>& lines) {
+    const std::string closed = SystemErrorText(ERROR_BROKEN_PIPE);
+    return std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+             return line == closed || line == closed + "\r";
+           }) != lines.end();
+  }),
+          "the reader reports the closed pipe");
+  gate.Open();
+  s.ExpectedRecord().push_back("late index 77 -> 0");
+  s.ExpectedRecord().push_back("late audio 1 -> 0");
+  s.Finish();
+}
+
+void InitFailureScenario(Checks& checks, const Paths& paths) {
+  Session s(checks, paths, "init_failure", {{L"BRIVOX_FAKE_INIT", L"0"}});
+  if (!s.Start()) return;
+  s.ExpectedStdout() = {"Engine initialization failure"};
+  s.ExpectedRecord() = {"initialize -> 0"};  // and no terminate
+  s.CheckEnd(0);
+}
+
+void MissingExportScenario(Checks& checks, const Paths& paths) {
+  Session s(checks, paths, "missing_export", {}, paths.work + L"\\engine_without_set_volume");
+  if (!s.Start()) return;
+  s.ExpectedStderr() = {"Failed to find set_volume procedure in brivox_trel.dll: " +
+                        SystemErrorText(ERROR_PROC_NOT_FOUND)};
+  s.CheckEnd(2);  // nothing called, nothing printed on standard output
+}
+
+void MissingEngineScenario(Checks& checks, const Paths& paths) {
+  Session s(checks, paths, "missing_engine", {}, paths.work + L"\\no_engine");
+  if (!s.Start()) return;
+  s.ExpectedStderr() = {"Failed to load brivox_trel.dll: " + SystemErrorText(ERROR_MOD_NOT_FOUND)};
+  s.CheckEnd(2);
+}
+
+// What can be read back of a pipe's protection: an access list, protected
+// from inheritance, that allows the host's account and SYSTEM and nobody else.
+void CheckPipeSecurity(Session& s, HANDLE pipe, const std::string& which,
+                       const std::string& user_sid) {
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  const DWORD result = GetSecurityInfo(pipe, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                       nullptr, &dacl, nullptr, &descriptor);
+  s.Check(result == ERROR_SUCCESS, which + ": reading its security: " + SystemErrorText(result));
+  if (result != ERROR_SUCCESS) return;
+  std::unique_ptr<void, decltype(&LocalFree)> owned(descriptor, &LocalFree);
+  s.Check(dacl != nullptr, which + " has an access list");
+  if (dacl == nullptr) return;
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  GetSecurityDescriptorControl(descriptor, &control, &revision);
+  s.Check((control & SE_DACL_PROTECTED) != 0, which + ": the access list is protected");
+
+  std::multiset<std::string> allowed;
+  bool only_allow_entries = true;
+  for (DWORD i = 0; i < dacl->AceCount; ++i) {
+    void* ace = nullptr;
+    if (!GetAce(dacl, i, &ace)) continue;
+    const auto* header = static_cast<ACE_HEADER*>(ace);
+    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) {
+      only_allow_entries = false;
+      continue;
+    }
+    auto* allow = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+    wchar_t* sid = nullptr;
+    if (ConvertSidToStringSidW(reinterpret_cast<PSID>(&allow->SidStart), &sid)) {
+      allowed.insert(host_test::Narrow(sid));
+      LocalFree(sid);
+    }
+  }
+  s.Check(only_allow_entries, which + ": the access list has only allow entries");
+  const std::multiset<std::string> expected = {user_sid, "S-1-5-18"};
+  std::string listed;
+  for (const std::string& sid : allowed) listed += " " + sid;
+  s.Check(allowed == expected,
+          which + ": allowed are exactly the host's account and SYSTEM, found:" + listed);
+}
+
+void CheckPipeShape(Session& s, HANDLE pipe, const std::string& which) {
+  DWORD flags = 0, out_size = 0, in_size = 0, instances = 0;
+  const bool ok = GetNamedPipeInfo(pipe, &flags, &out_size, &in_size, &instances) != 0;
+  s.Check(ok, which + ": pipe information");
+  if (!ok) return;
+  s.Check((flags & PIPE_TYPE_MESSAGE) != 0, which + " is a message pipe");
+  s.Check(instances == 1, which + " allows one instance, found " + std::to_string(instances));
+  s.Check(out_size == 4096 && in_size == 4096, which + " buffers of 4096 bytes, found " +
+                                                   std::to_string(out_size) + " and " +
+                                                   std::to_string(in_size));
+}
+
+// A second open of a pipe that serves its one client is refused as busy.
+void CheckSecondOpenRefused(Session& s, const std::wstring& name, DWORD access,
+                            const std::string& which) {
+  HANDLE second = CreateFileW(name.c_str(), access, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  const DWORD error = second == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+  if (second != INVALID_HANDLE_VALUE) CloseHandle(second);
+  s.Check(error == ERROR_PIPE_BUSY,
+          which + ": a second open fails as busy, got: " + SystemErrorText(error));
+}
+
+// Two hosts at once each serve their own pair of pipes; and what can be seen
+// of each pipe's protection.
+void TwoHostsScenario(Checks& checks, const Paths& paths) {
+  Session first(checks, paths, "two_hosts_first");
+  Session second(checks, paths, "two_hosts_second");
+  if (!first.Start() || !second.Start()) return;
+  if (!first.WaitStarted() || !second.WaitStarted()) return;
+  first.Check(first.Host().InputPipeName() != second.Host().InputPipeName() &&
+                  first.Host().OutputPipeName() != second.Host().OutputPipeName(),
+              "the two hosts' pipe names differ");
+  if (!first.OpenPipes() || !second.OpenPipes()) return;
+
+  const std::string user_sid = CurrentUserSid();
+  first.Check(!user_sid.empty(), "the account's SID is known");
+  for (Session* s : {&first, &second}) {
+    CheckPipeSecurity(*s, s->Host().InputHandle(), "input pipe", user_sid);
+    CheckPipeSecurity(*s, s->Host().OutputHandle(), "output pipe", user_sid);
+    CheckPipeShape(*s, s->Host().InputHandle(), "input pipe");
+    CheckPipeShape(*s, s->Host().OutputHandle(), "output pipe");
+    CheckSecondOpenRefused(*s, s->Host().InputPipeName(), GENERIC_WRITE, "input pipe");
+    CheckSecondOpenRefused(*s, s->Host().OutputPipeName(), GENERIC_READ, "output pipe");
+  }
+
+  first.Command(SettingCommand("set_voice", "voice", "1"), "set_voice 1");
+  second.Command(SettingCommand("set_voice", "voice", "2"), "set_voice 2");
+  first.Settle();
+  second.Settle();
+  first.Finish();
+  second.Finish();
+}
+
+// A client that opens the input pipe before the host waits for it is
+// served; one that never opens the output pipe gets every outgoing message
+// reported as a failed write, and the host goes on serving.
+void EarlyClientScenario(Checks& checks, const Paths& paths) {
+  Gate gate(GateName("early_client"));
+  Session s(checks, paths, "early_client",
+            {{L"BRIVOX_FAKE_GATE", gate.Name()}, {L"BRIVOX_FAKE_GATE_AT_SET_CALLBACKS", L"1"}});
+  if (!s.Start()) return;
+  // The host is held inside set_callbacks: its pipes exist, it has not
+  // printed the start line and has not begun to wait for a client.
+  std::string error;
+  bool opened = false;
+  const auto give_up = std::chrono::steady_clock::now() + host_test::kPatience;
+  while (!(opened = s.Host().OpenInput(error)) && std::chrono::steady_clock::now() < give_up) {
+    Sleep(20);
+  }
+  s.Check(opened, "the input pipe opens before the host waits: " + error);
+  s.Check(s.Host().Stdout().Count() == 0, "no start line yet");
+  gate.Open();
+  s.WaitStarted();
+  s.ExpectedRecord().push_back("wait_gate ok");
+  if (!opened) return s.CheckEnd(0);
+
+  s.Send(kCancel);
+  s.Script("audio:01;done");
+  s.ExpectedRecord().push_back("audio 1 -> 0");
+  s.ExpectedRecord().push_back("done -> 0");
+  s.Command(SettingCommand("set_voice", "voice", "5"), "set_voice 5");
+  const std::string not_connected = SystemErrorText(ERROR_PIPE_LISTENING);
+  for (int i = 0; i < 3; ++i) s.ExpectedStdout().push_back(not_connected);
+  s.Check(s.Host().Stdout().WaitCount(s.ExpectedStdout().size()),
+          "three failed writes are reported");
+  s.Finish();
+}
+
+// Folders with the host and the chosen engine: the host loads the engine by
+// its plain name, and its own folder comes first in the search.
+bool PrepareFolders(const Paths& paths, const std::wstring& built_exe) {
+  const std::wstring engine = paths.work + L"\\engine";
+  const std::wstring without = paths.work + L"\\engine_without_set_volume";
+  const std::wstring none = paths.work + L"\\no_engine";
+  bool ok = true;
+  for (const std::wstring& dir : {paths.work, engine, without, none}) {
+    CreateDirectoryW(dir.c_str(), nullptr);
+  }
+  for (const std::wstring& dir : {engine, without, none}) {
+    ok = ok && CopyFileW(built_exe.c_str(), (dir + L"\\brivox_trel.exe").c_str(), FALSE);
+  }
+  ok = ok && CopyFileW(paths.engine.c_str(), (engine + L"\\brivox_trel.dll").c_str(), FALSE);
+  ok = ok && CopyFileW(paths.engine_without_set_volume.c_str(),
+                       (without + L"\\brivox_trel.dll").c_str(), FALSE);
+  DeleteFileW((none + L"\\brivox_trel.dll").c_str());
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: host_e2e <brivox_trel.exe> <engine dll> <engine dll without set_volume>\n");
+    return 2;
+  }
+  wchar_t current[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, current);
+  Paths paths;
+  paths.work = std::wstring(current) + L"\\host_e2e";
+  paths.engine = host_test::WindowsPath(argv[2]);
+  paths.engine_without_set_volume = host_test::WindowsPath(argv[3]);
+  Checks checks;
+  const bool prepared = PrepareFolders(paths, host_test::WindowsPath(argv[1]));
+  checks.Expect(prepared, "copying the host and the engines: " + SystemErrorText(GetLastError()));
+  if (!prepared) return checks.Finish();
+
+  CommandsScenario(checks, paths);
+  CancelScenario(checks, paths);
+  DrainScenario(checks, paths);
+  InitFailureScenario(checks, paths);
+  MissingExportScenario(checks, paths);
+  MissingEngineScenario(checks, paths);
+  TwoHostsScenario(checks, paths);
+  EarlyClientScenario(checks, paths);
+  return checks.Finish();
+}
