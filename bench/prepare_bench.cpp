@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "profile_json.h"
 #include "bench_support.h"
+#include "profile_json.h"
 #include "tarnwick_helper.h"
 #include "utf8.h"
 
@@ -65,9 +65,9 @@ class Lcg {
 };
 
 const char16_t* const kSyllables[] = {
-    u"ба",  u"ве",  u"ги",  u"до",  u"жу",  u"за",  u"ки",  u"ло",  u"ма",  u"не",
-    u"по",  u"ру",  u"са",  u"то",  u"фу",  u"ха",  u"це",  u"чи",  u"ша",  u"щу",
-    u"бра", u"вро", u"гла", u"дри", u"зна", u"кло", u"мре", u"пла", u"сто", u"тру",
+    u"ба",  u"ве",  u"ги",   u"до",  u"жу",  u"за",  u"ки",  u"ло",  u"ма",  u"не",
+    u"по",  u"ру",  u"са",   u"то",  u"фу",  u"ха",  u"це",  u"чи",  u"ша",  u"щу",
+    u"бра", u"вро", u"гла",  u"дри", u"зна", u"кло", u"мре", u"пла", u"сто", u"тру",
     u"ён",  u"ать", u"ость", u"ник", u"ска", u"ель", u"ов",  u"ин",  u"ук",  u"ям",
 };
 
@@ -83,15 +83,32 @@ std::u16string MadeUpWord(Lcg& rng, std::size_t syllables) {
 // syllables, each with a replacement of one or two words; 2,000 distinct keys.
 std::vector<std::pair<std::u16string, std::u16string>> DictionaryEntries() {
   std::vector<std::pair<std::u16string, std::u16string>> entries = {
-      {u"т.е.", u"то есть"},       {u"т.д.", u"так далее"},  {u"т.п.", u"тому подобное"},
-      {u"напр.", u"например"},     {u"руб.", u"рублей"},     {u"коп.", u"копеек"},
-      {u"тыс.", u"тысяч"},         {u"млн.", u"миллионов"},  {u"млрд.", u"миллиардов"},
-      {u"г.", u"год"},             {u"гг.", u"годы"},        {u"см.", u"смотри"},
-      {u"стр.", u"страница"},      {u"др.", u"другие"},      {u"пр.", u"прочие"},
-      {u"ул.", u"улица"},          {u"д.", u"дом"},          {u"кв.", u"квартира"},
-      {u"обл.", u"область"},       {u"проф.", u"профессор"}, {u"акад.", u"академик"},
-      {u"солнце", u"сонце"},       {u"лестница", u"лесница"}, {u"чтобы", u"штобы"},
-      {u"конечно", u"конешно"},    {u"скучно", u"скушно"},
+      {u"т.е.", u"то есть"},
+      {u"т.д.", u"так далее"},
+      {u"т.п.", u"тому подобное"},
+      {u"напр.", u"например"},
+      {u"руб.", u"рублей"},
+      {u"коп.", u"копеек"},
+      {u"тыс.", u"тысяч"},
+      {u"млн.", u"миллионов"},
+      {u"млрд.", u"миллиардов"},
+      {u"г.", u"год"},
+      {u"гг.", u"годы"},
+      {u"см.", u"смотри"},
+      {u"стр.", u"страница"},
+      {u"др.", u"другие"},
+      {u"пр.", u"прочие"},
+      {u"ул.", u"улица"},
+      {u"д.", u"дом"},
+      {u"кв.", u"квартира"},
+      {u"обл.", u"область"},
+      {u"проф.", u"профессор"},
+      {u"акад.", u"академик"},
+      {u"солнце", u"сонце"},
+      {u"лестница", u"лесница"},
+      {u"чтобы", u"штобы"},
+      {u"конечно", u"конешно"},
+      {u"скучно", u"скушно"},
       // A key that the adversarial "dense_dictionary" text holds every 5 units.
       {u"зык", u"язычок"},
   };
@@ -117,10 +134,10 @@ struct Reading {
 // 200 distinct units: Greek letters by name, symbols by kind.
 std::vector<Reading> CharacterReadings() {
   const char16_t* const greek[] = {
-      u"альфа", u"бета",  u"гамма",   u"дельта", u"эпсилон", u"дзета", u"эта",
-      u"тета",  u"йота",  u"каппа",   u"лямбда", u"мю",      u"ню",    u"кси",
-      u"омикрон", u"пи",  u"ро",      u"сигма",  u"сигма",   u"тау",   u"ипсилон",
-      u"фи",    u"хи",    u"пси",     u"омега",
+      u"альфа",   u"бета", u"гамма", u"дельта", u"эпсилон", u"дзета", u"эта",
+      u"тета",    u"йота", u"каппа", u"лямбда", u"мю",      u"ню",    u"кси",
+      u"омикрон", u"пи",   u"ро",    u"сигма",  u"сигма",   u"тау",   u"ипсилон",
+      u"фи",      u"хи",   u"пси",   u"омега",
   };
   std::vector<Reading> readings;
   for (int i = 0; i < 25; ++i) readings.push_back({0x03B1 + i, greek[i], greek[i]});
@@ -134,10 +151,14 @@ std::vector<Reading> CharacterReadings() {
   }
   for (int i = 0; i < 32; ++i) readings.push_back({0x20A0 + i, u"валюта", u"знак валюты"});
   const Reading others[] = {
-      {0x2116, u"номер", u"знак номера"}, {0x00B0, u"градусов", u"градус"},
-      {0x00A7, u"параграф", u"параграф"}, {0x2026, u"...", u"многоточие"},
-      {0x00A9, u"копирайт", u"знак копирайта"}, {0x00AE, u"зарегистрировано", u"эр в круге"},
-      {0x2122, u"торговая марка", u"знак торговой марки"}, {0x00B1, u"плюс минус", u"плюс минус"},
+      {0x2116, u"номер", u"знак номера"},
+      {0x00B0, u"градусов", u"градус"},
+      {0x00A7, u"параграф", u"параграф"},
+      {0x2026, u"...", u"многоточие"},
+      {0x00A9, u"копирайт", u"знак копирайта"},
+      {0x00AE, u"зарегистрировано", u"эр в круге"},
+      {0x2122, u"торговая марка", u"знак торговой марки"},
+      {0x00B1, u"плюс минус", u"плюс минус"},
       {0x00D7, u"на", u"знак умножения"},
   };
   for (const Reading& r : others) readings.push_back(r);
@@ -145,43 +166,51 @@ std::vector<Reading> CharacterReadings() {
 }
 
 const char16_t* const kLatinPairs[][2] = {
-    {u"sch", u"ш"}, {u"tch", u"ч"}, {u"igh", u"ай"}, {u"sh", u"ш"},  {u"ch", u"ч"},
-    {u"zh", u"ж"},  {u"th", u"т"},  {u"ph", u"ф"},   {u"oo", u"у"},  {u"ee", u"и"},
-    {u"ck", u"к"},  {u"qu", u"кв"}, {u"kh", u"х"},   {u"ts", u"ц"},  {u"ya", u"я"},
-    {u"yu", u"ю"},  {u"yo", u"ё"},  {u"ye", u"е"},   {u"ai", u"эй"}, {u"ay", u"эй"},
-    {u"ei", u"ей"}, {u"ey", u"ей"}, {u"oi", u"ой"},  {u"oy", u"ой"}, {u"ou", u"ау"},
-    {u"ow", u"оу"}, {u"au", u"о"},  {u"aw", u"о"},   {u"ea", u"и"},  {u"ie", u"и"},
-    {u"ng", u"нг"}, {u"gh", u"г"},  {u"wh", u"у"},   {u"kn", u"н"},  {u"a", u"а"},
-    {u"b", u"б"},   {u"c", u"к"},   {u"d", u"д"},    {u"e", u"е"},   {u"f", u"ф"},
-    {u"g", u"г"},   {u"h", u"х"},   {u"i", u"и"},    {u"j", u"дж"},  {u"k", u"к"},
-    {u"l", u"л"},   {u"m", u"м"},   {u"n", u"н"},    {u"o", u"о"},   {u"p", u"п"},
-    {u"q", u"к"},   {u"r", u"р"},   {u"s", u"с"},    {u"t", u"т"},   {u"u", u"у"},
-    {u"v", u"в"},   {u"w", u"в"},   {u"x", u"кс"},   {u"y", u"й"},   {u"z", u"з"},
+    {u"sch", u"ш"}, {u"tch", u"ч"}, {u"igh", u"ай"}, {u"sh", u"ш"},  {u"ch", u"ч"},  {u"zh", u"ж"},
+    {u"th", u"т"},  {u"ph", u"ф"},  {u"oo", u"у"},   {u"ee", u"и"},  {u"ck", u"к"},  {u"qu", u"кв"},
+    {u"kh", u"х"},  {u"ts", u"ц"},  {u"ya", u"я"},   {u"yu", u"ю"},  {u"yo", u"ё"},  {u"ye", u"е"},
+    {u"ai", u"эй"}, {u"ay", u"эй"}, {u"ei", u"ей"},  {u"ey", u"ей"}, {u"oi", u"ой"}, {u"oy", u"ой"},
+    {u"ou", u"ау"}, {u"ow", u"оу"}, {u"au", u"о"},   {u"aw", u"о"},  {u"ea", u"и"},  {u"ie", u"и"},
+    {u"ng", u"нг"}, {u"gh", u"г"},  {u"wh", u"у"},   {u"kn", u"н"},  {u"a", u"а"},   {u"b", u"б"},
+    {u"c", u"к"},   {u"d", u"д"},   {u"e", u"е"},    {u"f", u"ф"},   {u"g", u"г"},   {u"h", u"х"},
+    {u"i", u"и"},   {u"j", u"дж"},  {u"k", u"к"},    {u"l", u"л"},   {u"m", u"м"},   {u"n", u"н"},
+    {u"o", u"о"},   {u"p", u"п"},   {u"q", u"к"},    {u"r", u"р"},   {u"s", u"с"},   {u"t", u"т"},
+    {u"u", u"у"},   {u"v", u"в"},   {u"w", u"в"},    {u"x", u"кс"},  {u"y", u"й"},   {u"z", u"з"},
 };
 
 const char16_t* const kSingleLatin[][2] = {
-    {u"a", u"эй"}, {u"b", u"би"},  {u"c", u"си"},    {u"d", u"ди"},   {u"e", u"и"},
-    {u"f", u"эф"}, {u"g", u"джи"}, {u"h", u"эйч"},   {u"i", u"ай"},   {u"j", u"джей"},
-    {u"k", u"кей"}, {u"l", u"эл"}, {u"m", u"эм"},    {u"n", u"эн"},   {u"o", u"оу"},
-    {u"p", u"пи"}, {u"q", u"кью"}, {u"r", u"ар"},    {u"s", u"эс"},   {u"t", u"ти"},
-    {u"u", u"ю"},  {u"v", u"ви"},  {u"w", u"дабл ю"}, {u"x", u"экс"}, {u"y", u"уай"},
+    {u"a", u"эй"},  {u"b", u"би"},  {u"c", u"си"},     {u"d", u"ди"},  {u"e", u"и"},
+    {u"f", u"эф"},  {u"g", u"джи"}, {u"h", u"эйч"},    {u"i", u"ай"},  {u"j", u"джей"},
+    {u"k", u"кей"}, {u"l", u"эл"},  {u"m", u"эм"},     {u"n", u"эн"},  {u"o", u"оу"},
+    {u"p", u"пи"},  {u"q", u"кью"}, {u"r", u"ар"},     {u"s", u"эс"},  {u"t", u"ти"},
+    {u"u", u"ю"},   {u"v", u"ви"},  {u"w", u"дабл ю"}, {u"x", u"экс"}, {u"y", u"уай"},
     {u"z", u"зэд"},
 };
 
 const char16_t* const kTextSymbols[][2] = {
-    {u"%", u"процент"},   {u"&", u"амперсанд"}, {u"@", u"собака"},   {u"#", u"решётка"},
-    {u"$", u"доллар"},    {u"€", u"евро"},      {u"*", u"звёздочка"}, {u"=", u"равно"},
-    {u"+", u"плюс"},      {u"~", u"тильда"},    {u"^", u"крышка"},
-    {u"|", u"вертикальная черта"}, {u"\\", u"обратная косая черта"},
-    {u"/", u"косая черта"}, {u"_", u"подчёркивание"},
+    {u"%", u"процент"},
+    {u"&", u"амперсанд"},
+    {u"@", u"собака"},
+    {u"#", u"решётка"},
+    {u"$", u"доллар"},
+    {u"€", u"евро"},
+    {u"*", u"звёздочка"},
+    {u"=", u"равно"},
+    {u"+", u"плюс"},
+    {u"~", u"тильда"},
+    {u"^", u"крышка"},
+    {u"|", u"вертикальная черта"},
+    {u"\\", u"обратная косая черта"},
+    {u"/", u"косая черта"},
+    {u"_", u"подчёркивание"},
 };
 
 const char16_t* const kPrepositions[] = {
-    u"без",   u"безо",  u"в",      u"во",     u"для",   u"до",    u"за",    u"из",
-    u"изо",   u"к",     u"ко",     u"на",     u"над",   u"надо",  u"о",     u"об",
-    u"обо",   u"от",    u"ото",    u"по",     u"под",   u"подо",  u"при",   u"про",
-    u"с",     u"со",    u"у",      u"через",  u"перед", u"передо", u"между", u"сквозь",
-    u"вокруг", u"около", u"возле", u"после",  u"против", u"среди", u"вдоль", u"кроме",
+    u"без",    u"безо",  u"в",     u"во",    u"для",    u"до",     u"за",    u"из",
+    u"изо",    u"к",     u"ко",    u"на",    u"над",    u"надо",   u"о",     u"об",
+    u"обо",    u"от",    u"ото",   u"по",    u"под",    u"подо",   u"при",   u"про",
+    u"с",      u"со",    u"у",     u"через", u"перед",  u"передо", u"между", u"сквозь",
+    u"вокруг", u"около", u"возле", u"после", u"против", u"среди",  u"вдоль", u"кроме",
 };
 
 const char16_t* const kPostpositions[] = {u"бы", u"же", u"ли", u"ль", u"то", u"ка"};
@@ -232,8 +261,7 @@ const Input kInputs[] = {
            u"ма\u0301ма мы\u0301ла ра\u0301му, а α и β — углы. ",
            n);
      }},
-    {"long_token", false,
-     [](std::size_t n) { return RepeatToSize(u"ab1.вг/2.д3/Xz.", n); }},
+    {"long_token", false, [](std::size_t n) { return RepeatToSize(u"ab1.вг/2.д3/Xz.", n); }},
     {"punctuation_run", false,
      [](std::size_t n) { return Framed(u"слово", u"!?;,.:…", u"слово", n); }},
     {"dash_run_digits", false,
@@ -250,8 +278,7 @@ const Input kInputs[] = {
      [](std::size_t n) { return RepeatToSize(u"shchthquxyzschtchighaeiou", n); }},
     {"latin_words", false,
      [](std::size_t n) { return RepeatToSize(u"the quick brown fox a b c jumps over ", n); }},
-    {"stress_word", false,
-     [](std::size_t n) { return RepeatToSize(u"а\u0301\u0301б\u0301", n); }},
+    {"stress_word", false, [](std::size_t n) { return RepeatToSize(u"а\u0301\u0301б\u0301", n); }},
     {"stress_words", false,
      [](std::size_t n) { return RepeatToSize(u"мо\u0301ло\u0301ко\u0301 ", n); }},
     {"open_tags", false, [](std::size_t n) { return Framed(u"", u"<a ", u">", n); }},
@@ -289,8 +316,7 @@ const char16_t kSentence[] = u"В 2024 г. фирма Google открыла 15 �
 std::u16string ReadUtf8File(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::u16string();
-  const std::string bytes((std::istreambuf_iterator<char>(file)),
-                          std::istreambuf_iterator<char>());
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return tarnwick_tools::Utf8ToUtf16(bytes);
 }
 
@@ -317,8 +343,8 @@ int main(int argc, char** argv) {
   } latency_profiles[] = {{"empty", empty.get()}, {"large", large.get()}};
   for (const auto& lp : latency_profiles) {
     for (const bool single : {false, true}) {
-      const std::string name = std::string("latency/") + lp.name +
-                               (single ? "/single_character" : "/normal");
+      const std::string name =
+          std::string("latency/") + lp.name + (single ? "/single_character" : "/normal");
       benchmark::RegisterBenchmark(name.c_str(), [profile = lp.profile, &sentence,
                                                   single](benchmark::State& state) {
         RunPrepare(state, profile, sentence, single);
@@ -340,10 +366,12 @@ int main(int argc, char** argv) {
   for (const Input& input : kInputs) {
     const std::string name =
         std::string(input.single_character ? "prepare_single/" : "prepare/") + input.name;
-    benchmark::RegisterBenchmark(name.c_str(), [&input, &large](benchmark::State& state) {
-      const std::u16string text = input.make(static_cast<std::size_t>(state.range(0)));
-      RunPrepare(state, large.get(), text, input.single_character);
-    })
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [&input, &large](benchmark::State& state) {
+                                   const std::u16string text =
+                                       input.make(static_cast<std::size_t>(state.range(0)));
+                                   RunPrepare(state, large.get(), text, input.single_character);
+                                 })
         ->Arg(kSmall)
         ->Arg(kLarge)
         ->Unit(benchmark::kMillisecond);

@@ -39,15 +39,24 @@ enum class Input {
 
 const char* InputName(Input input) {
   switch (input) {
-    case Input::kProse: return "prose";
-    case Input::kLongToken: return "long_token";
-    case Input::kLongUrlToken: return "long_url_token";
-    case Input::kHyphenRun: return "hyphen_run";
-    case Input::kEmDashRun: return "em_dash_run";
-    case Input::kSpacedHyphenRun: return "spaced_hyphen_run";
-    case Input::kDottedNumber: return "dotted_number";
-    case Input::kSpaceColonRun: return "space_colon_run";
-    case Input::kPunctuationRun: return "punctuation_run";
+    case Input::kProse:
+      return "prose";
+    case Input::kLongToken:
+      return "long_token";
+    case Input::kLongUrlToken:
+      return "long_url_token";
+    case Input::kHyphenRun:
+      return "hyphen_run";
+    case Input::kEmDashRun:
+      return "em_dash_run";
+    case Input::kSpacedHyphenRun:
+      return "spaced_hyphen_run";
+    case Input::kDottedNumber:
+      return "dotted_number";
+    case Input::kSpaceColonRun:
+      return "space_colon_run";
+    case Input::kPunctuationRun:
+      return "punctuation_run";
   }
   return "?";
 }
@@ -92,9 +101,9 @@ void BM_Split(benchmark::State& state, Input input) {
   std::vector<int> ends(static_cast<std::size_t>(capacity));
   std::vector<int> pauses(static_cast<std::size_t>(capacity));
   for (auto _ : state) {
-    const int n = tarnwick_helper_split_for_synthesis(
-        text.data(), kPrimaryBreaks, 400, kSecondaryBreaks, 200, 1, ends.data(),
-        pauses.data(), capacity);
+    const int n =
+        tarnwick_helper_split_for_synthesis(text.data(), kPrimaryBreaks, 400, kSecondaryBreaks, 200,
+                                            1, ends.data(), pauses.data(), capacity);
     benchmark::DoNotOptimize(n);
     benchmark::DoNotOptimize(ends.data());
     benchmark::ClobberMemory();
@@ -131,8 +140,8 @@ const Input kAllInputs[] = {
 // Names come out as "<function>/<input>/<size>", which the run script groups.
 const bool kRegistered = [] {
   for (const Input input : kAllInputs) {
-    benchmark::RegisterBenchmark((std::string("split/") + InputName(input)).c_str(),
-                                 BM_Split, input)
+    benchmark::RegisterBenchmark((std::string("split/") + InputName(input)).c_str(), BM_Split,
+                                 input)
         ->Arg(kSmall)
         ->Arg(kLarge)
         ->Unit(benchmark::kMicrosecond);

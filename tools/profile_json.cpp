@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "utf8.h"
 
@@ -41,9 +40,12 @@ bool FlagAt(const json& options, const char* name, bool fallback) {
 void ReadOptions(const json& options, tarnwick_helper_profile* profile) {
   if (!options.is_object()) throw Fault{"options", "expected an object"};
   for (const auto& [name, value] : options.items()) {
-    static const char* const kKnown[] = {
-        "spell_consonant_words", "dictionary_first", "use_dictionary", "read_text_symbols",
-        "join_prepositions_to_numbers", "join_postpositions_to_numbers"};
+    static const char* const kKnown[] = {"spell_consonant_words",
+                                         "dictionary_first",
+                                         "use_dictionary",
+                                         "read_text_symbols",
+                                         "join_prepositions_to_numbers",
+                                         "join_postpositions_to_numbers"};
     if (std::find(std::begin(kKnown), std::end(kKnown), name) == std::end(kKnown)) {
       throw Fault{"options." + name, "unknown option"};
     }
@@ -59,11 +61,11 @@ void ReadOptions(const json& options, tarnwick_helper_profile* profile) {
       throw Fault{"options.spell_consonant_words", "expected true, false or a number >= 0"};
     }
   }
-  tarnwick_helper_profile_set_options(
-      profile, spell, FlagAt(options, "dictionary_first", false),
-      FlagAt(options, "use_dictionary", true), FlagAt(options, "read_text_symbols", false),
-      FlagAt(options, "join_prepositions_to_numbers", false),
-      FlagAt(options, "join_postpositions_to_numbers", false));
+  tarnwick_helper_profile_set_options(profile, spell, FlagAt(options, "dictionary_first", false),
+                                      FlagAt(options, "use_dictionary", true),
+                                      FlagAt(options, "read_text_symbols", false),
+                                      FlagAt(options, "join_prepositions_to_numbers", false),
+                                      FlagAt(options, "join_postpositions_to_numbers", false));
 }
 
 using AddWord = void (*)(tarnwick_helper_profile*, const tarnwick_helper_char*);
@@ -115,8 +117,8 @@ void ReadUnicode(const json& list, tarnwick_helper_profile* profile) {
         entry.contains("in_word") ? TextAt(entry["in_word"], where + ".in_word") : u"";
     const std::u16string alone =
         entry.contains("alone") ? TextAt(entry["alone"], where + ".alone") : u"";
-    tarnwick_helper_profile_add_unicode(profile, CodeAt(entry["code"], where + ".code"),
-                                        C(in_word), C(alone));
+    tarnwick_helper_profile_add_unicode(profile, CodeAt(entry["code"], where + ".code"), C(in_word),
+                                        C(alone));
   }
 }
 

@@ -69,8 +69,8 @@ std::string Visible(const std::u16string& text) {
   std::u16string plain;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() &&
-                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                      text[i + 1] <= 0xDFFF;
     if (pair) {
       plain.append(text, i, 2);
       ++i;
@@ -145,13 +145,12 @@ int main(int argc, char** argv) {
   std::cout << "input:     " << Visible(input) << "\n";
   if (options.trace) {
     std::u16string last = input;
-    tarnwick_helper::PrepareWithTrace(
-        input, profile->profile, options.single_character,
-        [&](std::string_view step, const std::u16string& text) {
-          if (text == last) return;
-          std::cout << "  " << step << ": " << Visible(text) << "\n";
-          last = text;
-        });
+    tarnwick_helper::PrepareWithTrace(input, profile->profile, options.single_character,
+                                      [&](std::string_view step, const std::u16string& text) {
+                                        if (text == last) return;
+                                        std::cout << "  " << step << ": " << Visible(text) << "\n";
+                                        last = text;
+                                      });
   }
   const std::u16string prepared = Fetch([&](tarnwick_helper_char* out, int capacity) {
     return tarnwick_helper_prepare(profile.get(), C(input), options.single_character, out,

@@ -13,7 +13,8 @@ constexpr std::int8_t kNotInAlphabet = -1;
 constexpr std::array<std::int8_t, 256> MakeSextetTable() {
   std::array<std::int8_t, 256> table{};
   for (auto& entry : table) entry = kNotInAlphabet;
-  for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+  for (int i = 0; i < 64; ++i)
+    table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
   return table;
 }
 
@@ -89,7 +90,8 @@ void AppendBase64(std::string& out, const unsigned char* data, std::size_t size)
   char* p = &out[start];
   std::size_t i = 0;
   for (; i + 3 <= size; i += 3) {
-    const std::uint32_t group = (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
+    const std::uint32_t group =
+        (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
     *p++ = kAlphabet[(group >> 18) & 0x3F];
     *p++ = kAlphabet[(group >> 12) & 0x3F];
     *p++ = kAlphabet[(group >> 6) & 0x3F];

@@ -81,7 +81,8 @@ void Callback::SetSilence(bool value) {
 
 void Callback::Send(std::string_view type, std::string_view data) {
   std::string line;
-  line.reserve(kLineStart.size() + data.size() + kLineMiddle.size() + type.size() + kLineEnd.size());
+  line.reserve(kLineStart.size() + data.size() + kLineMiddle.size() + type.size() +
+               kLineEnd.size());
   line.append(kLineStart).append(data).append(kLineMiddle).append(type).append(kLineEnd);
   out_.Write(line);
 }

@@ -51,7 +51,8 @@ void SpeakText(const Message& message, const EngineCall& engine) {
   const Message* text = FindMember(message, "text");
   const Message* index = FindMember(message, "index");
   if (text == nullptr || !text->is_string() || index == nullptr || !index->is_number()) return;
-  std::optional<std::vector<unsigned char>> bytes = DecodeBase64(text->get_ref<const std::string&>());
+  std::optional<std::vector<unsigned char>> bytes =
+      DecodeBase64(text->get_ref<const std::string&>());
   if (!bytes) return;
   bytes->push_back(0);  // the engine reads a NUL-terminated text
   engine(Export::kSpeakText,
@@ -83,9 +84,11 @@ void HandleMessage(const Message& message, Callback& callback, const EngineCall&
   } else if (proc == "cancel") {
     callback.SetSilence(false);
     callback.OnIndex(-2);
-  } else if (const Setting* s = FindSetting(std::begin(kNumericSettings), std::end(kNumericSettings), proc)) {
+  } else if (const Setting* s =
+                 FindSetting(std::begin(kNumericSettings), std::end(kNumericSettings), proc)) {
     SetNumber(message, *s, engine);
-  } else if (const Setting* s = FindSetting(std::begin(kSwitchSettings), std::end(kSwitchSettings), proc)) {
+  } else if (const Setting* s =
+                 FindSetting(std::begin(kSwitchSettings), std::end(kSwitchSettings), proc)) {
     SetSwitch(message, *s, engine);
   }
 }

@@ -31,9 +31,13 @@ enum class Export : std::size_t {
 };
 
 inline constexpr std::array<std::string_view, 14> kExportNames = {
-    "initialize",    "terminate",     "speakText",    "set_callbacks", "set_dictionary",
-    "set_pitch_min", "set_pitch_max", "set_voice",    "set_volume",    "set_rate",
-    "set_accel",     "set_pause",     "set_interpolation", "enable_decimal_fractions",
+    "initialize",        "terminate",
+    "speakText",         "set_callbacks",
+    "set_dictionary",    "set_pitch_min",
+    "set_pitch_max",     "set_voice",
+    "set_volume",        "set_rate",
+    "set_accel",         "set_pause",
+    "set_interpolation", "enable_decimal_fractions",
 };
 
 inline std::string_view ExportName(Export e) { return kExportNames[static_cast<std::size_t>(e)]; }

@@ -27,7 +27,8 @@ DecodeResult DecodeMessage(std::string_view bytes) {
 bool IsCancel(const Message& message) {
   if (!message.is_object()) return false;
   const auto proc = message.find("proc");
-  return proc != message.end() && proc->is_string() && proc->get_ref<const std::string&>() == "cancel";
+  return proc != message.end() && proc->is_string() &&
+         proc->get_ref<const std::string&>() == "cancel";
 }
 
 std::int32_t ToInt32(double value) {

@@ -3,11 +3,10 @@
 #define BRIVOX_TREL_CORE_MESSAGE_H_
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include <nlohmann/json.hpp>
 
 namespace brivox_trel {
 

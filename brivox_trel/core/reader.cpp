@@ -25,7 +25,8 @@ void RunReaderLoop(const ReadMessage& read, MessageQueue& queue, Callback& callb
       print(result.error);
       continue;
     }
-    DecodeResult decoded = DecodeMessage(std::string_view(buffer.get(), std::min(result.size, kReadBufferSize)));
+    DecodeResult decoded =
+        DecodeMessage(std::string_view(buffer.get(), std::min(result.size, kReadBufferSize)));
     if (const std::string* error = std::get_if<std::string>(&decoded)) {
       print(*error);
       continue;

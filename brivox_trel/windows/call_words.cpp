@@ -18,9 +18,9 @@ __asm__(
     "  pushl %ebp\n"
     "  movl %esp, %ebp\n"
     "  pushl %esi\n"
-    "  movl 8(%ebp), %edx\n"    // function
-    "  movl 12(%ebp), %esi\n"   // args
-    "  movl 16(%ebp), %ecx\n"   // count
+    "  movl 8(%ebp), %edx\n"   // function
+    "  movl 12(%ebp), %esi\n"  // args
+    "  movl 16(%ebp), %ecx\n"  // count
     "  leal (,%ecx,4), %eax\n"
     "  subl %eax, %esp\n"
     "  andl $-16, %esp\n"
@@ -33,7 +33,7 @@ __asm__(
     "  jmp 1b\n"
     "2:\n"
     "  call *%edx\n"
-    "  leal -4(%ebp), %esp\n"   // back to the saved esi, popped arguments or not
+    "  leal -4(%ebp), %esp\n"  // back to the saved esi, popped arguments or not
     "  popl %esi\n"
     "  popl %ebp\n"
     "  ret\n");
@@ -57,8 +57,8 @@ std::uint32_t CallWords(const void* function, const Word* args, std::size_t coun
       return static_cast<std::uint32_t>(
           reinterpret_cast<Word (*)(Word, Word)>(address)(args[0], args[1]));
     default:
-      return static_cast<std::uint32_t>(reinterpret_cast<Word (*)(Word, Word, Word)>(address)(
-          args[0], args[1], args[2]));
+      return static_cast<std::uint32_t>(
+          reinterpret_cast<Word (*)(Word, Word, Word)>(address)(args[0], args[1], args[2]));
   }
 }
 

@@ -18,8 +18,7 @@ namespace {
 // their addresses.
 std::atomic<Callback*> bound_record{nullptr};
 
-std::int32_t BRIVOX_STDCALL ProcessAudio(void* /*ignored*/, const void* data,
-                                         std::int32_t length) {
+std::int32_t BRIVOX_STDCALL ProcessAudio(void* /*ignored*/, const void* data, std::int32_t length) {
   return bound_record.load()->ProcessAudio(data, length);
 }
 

@@ -23,8 +23,13 @@ struct Vector {
 
 // The test vectors of RFC 4648, section 10.
 constexpr Vector kRfcVectors[] = {
-    {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-    {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    {"", ""},
+    {"f", "Zg=="},
+    {"fo", "Zm8="},
+    {"foo", "Zm9v"},
+    {"foob", "Zm9vYg=="},
+    {"fooba", "Zm9vYmE="},
+    {"foobar", "Zm9vYmFy"},
 };
 
 TEST(Base64, EncodesTheStandardVectors) {
@@ -73,8 +78,12 @@ TEST(Base64, AppendsIntoTheRoomReservedWithoutReallocating) {
 
 TEST(Base64, SkipsLineBreaksAnywhere) {
   const Vector cases[] = {
-      {"foobar", "Zm9v\r\nYmFy"},     {"foobar", "\nZm9vYmFy"},       {"foobar", "Zm9vYmFy\r\n"},
-      {"foobar", "Z\nm\r9\nv\rY\nm\nF\ny"}, {"foob", "Zm9vYg=\n="},       {"foob", "Zm9vYg==\r\n\r\n"},
+      {"foobar", "Zm9v\r\nYmFy"},
+      {"foobar", "\nZm9vYmFy"},
+      {"foobar", "Zm9vYmFy\r\n"},
+      {"foobar", "Z\nm\r9\nv\rY\nm\nF\ny"},
+      {"foob", "Zm9vYg=\n="},
+      {"foob", "Zm9vYg==\r\n\r\n"},
       {"", "\r\n\n"},
   };
   for (const auto& c : cases) {
@@ -86,22 +95,22 @@ TEST(Base64, SkipsLineBreaksAnywhere) {
 
 TEST(Base64, RejectsWhatIsNotPaddedStandardBase64) {
   const std::string_view texts[] = {
-      "Zm9vYg",      // padding missing
-      "Zm9vYmE",     // padding missing
-      "Zm9",         // length not a multiple of four
-      "Z",           //
-      "Zm9v Ymfy",   // space
-      "Zm9v\tYmFy",  // tab
-      "Zm9-",        // URL-safe alphabet
-      "Zm9_",        //
-      "Zm=vYg==",    // "=" before the end
-      "Zg==Zg==",    // data after padding
-      "Zg==\n=",     // extra "="
-      "Zg===",       //
-      "Z===",        // "=" in the second place
-      "====",        //
-      "=",           //
-      "Zm8=Zm8=",    //
+      "Zm9vYg",        // padding missing
+      "Zm9vYmE",       // padding missing
+      "Zm9",           // length not a multiple of four
+      "Z",             //
+      "Zm9v Ymfy",     // space
+      "Zm9v\tYmFy",    // tab
+      "Zm9-",          // URL-safe alphabet
+      "Zm9_",          //
+      "Zm=vYg==",      // "=" before the end
+      "Zg==Zg==",      // data after padding
+      "Zg==\n=",       // extra "="
+      "Zg===",         //
+      "Z===",          // "=" in the second place
+      "====",          //
+      "=",             //
+      "Zm8=Zm8=",      //
       "Zm9v\xc3\xa9",  // a non-ASCII byte
   };
   for (const auto text : texts) EXPECT_FALSE(DecodeBase64(text)) << text;

@@ -67,12 +67,12 @@ int main() {
   Check(stdcall_ok == 100000, "stdcall export with three arguments");
   Check(cdecl_ok == 100000, "cdecl export with three arguments");
   Check(sentinel == 0x5A5A5A5A, "caller's frame intact");
-  Check(static_cast<std::int32_t>(CallWords(reinterpret_cast<const void*>(&StdcallOne),
-                                            minus, 1)) == 5,
+  Check(static_cast<std::int32_t>(
+            CallWords(reinterpret_cast<const void*>(&StdcallOne), minus, 1)) == 5,
         "stdcall export with one negative argument");
-  Check(static_cast<std::int32_t>(CallWords(reinterpret_cast<const void*>(&CdeclOne),
-                                            minus, 1)) == 5,
-        "cdecl export with one negative argument");
+  Check(
+      static_cast<std::int32_t>(CallWords(reinterpret_cast<const void*>(&CdeclOne), minus, 1)) == 5,
+      "cdecl export with one negative argument");
   Check(CallWords(reinterpret_cast<const void*>(&StdcallNone), nullptr, 0) == 7,
         "export without arguments");
   const char text[] = "привет";
@@ -80,8 +80,8 @@ int main() {
   CallWords(reinterpret_cast<const void*>(&StdcallSpeak), speak, 2);
   Check(seen_text == text, "address argument");
   for (std::int32_t n = 1; n <= 3; ++n) {
-    Check(static_cast<std::int32_t>(CallWords(reinterpret_cast<const void*>(&AlignedLocal),
-                                              three, 1)) == 1,
+    Check(static_cast<std::int32_t>(
+              CallWords(reinterpret_cast<const void*>(&AlignedLocal), three, 1)) == 1,
           "callee sees a 16-byte aligned stack");
   }
   std::printf("%d passed, %d failed\n", passes, failures);

@@ -88,7 +88,8 @@ TEST_F(CallbackTest, SilenceDropsAudioButNotIndexOrDone) {
   EXPECT_EQ(callback_.DoneAudio(), 0);
   callback_.SetSilence(false);
   EXPECT_EQ(callback_.ProcessAudio(chunk, 3), 0);
-  EXPECT_EQ(writer_.Messages(), (std::vector<std::string>{IndexLine(9), kDoneLine, AudioLine("AQID")}));
+  EXPECT_EQ(writer_.Messages(),
+            (std::vector<std::string>{IndexLine(9), kDoneLine, AudioLine("AQID")}));
   EXPECT_TRUE(printer_.Lines().empty());
 }
 
@@ -194,8 +195,8 @@ TEST(OutputPipe, CloseWaitsForTheWriteInFlight) {
   writer.join();
   closer.join();
   out.Write("late");
-  EXPECT_EQ(log.Events(), (std::vector<std::string>{"write begins", "close called", "write ends: line",
-                                                    "handle closed"}));
+  EXPECT_EQ(log.Events(), (std::vector<std::string>{"write begins", "close called",
+                                                    "write ends: line", "handle closed"}));
 }
 
 TEST(CallbackConcurrency, SetSilenceWaitsUntilTheChunkBeingWrittenIsComplete) {
@@ -228,7 +229,8 @@ TEST(CallbackConcurrency, SetSilenceWaitsUntilTheChunkBeingWrittenIsComplete) {
   engine.join();
   reader.join();
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(log.Events(), (std::vector<std::string>{"cancel read", "written: " + AudioLine("YWJj"), "silenced"}));
+  EXPECT_EQ(log.Events(),
+            (std::vector<std::string>{"cancel read", "written: " + AudioLine("YWJj"), "silenced"}));
   EXPECT_EQ(callback.ProcessAudio(chunk, 3), 1);
 }
 
@@ -256,7 +258,8 @@ TEST(CallbackConcurrency, NoAudioAfterSetSilenceReturnsAndNoChunkIsCut) {
       int after = 0;
       while (after < kChunksAfterSilence) {
         const bool was_silenced = silenced.load();
-        const int result = callback.ProcessAudio(chunk.data(), static_cast<std::int32_t>(chunk.size()));
+        const int result =
+            callback.ProcessAudio(chunk.data(), static_cast<std::int32_t>(chunk.size()));
         if (result == 0) {
           ++sent;
           some_sent.Open();

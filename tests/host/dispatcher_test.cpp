@@ -48,7 +48,8 @@ struct Command {
 
 TEST_F(DispatcherTest, EachCommandCallsItsExport) {
   const Command cases[] = {
-      {R"({"proc":"speakText","text":"0J/RgNC40LLQtdGC","index":5})", {"speakText(\"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\", 5)"}},
+      {R"({"proc":"speakText","text":"0J/RgNC40LLQtdGC","index":5})",
+       {"speakText(\"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\", 5)"}},
       {R"({"proc":"set_voice","voice":2})", {"set_voice(2)"}},
       {R"({"proc":"set_rate","rate":50})", {"set_rate(50)"}},
       {R"({"proc":"set_accel","accel":-3})", {"set_accel(-3)"}},
@@ -59,8 +60,10 @@ TEST_F(DispatcherTest, EachCommandCallsItsExport) {
       {R"({"proc":"set_interpolation","interpolation":1})", {"set_interpolation(1)"}},
       {R"({"proc":"set_dictionary","dictionary":true})", {"set_dictionary(1)"}},
       {R"({"proc":"set_dictionary","dictionary":false})", {"set_dictionary(0)"}},
-      {R"({"proc":"enable_decimal_fractions","decimal_fractions":true})", {"enable_decimal_fractions(1)"}},
-      {R"({"proc":"enable_decimal_fractions","decimal_fractions":false})", {"enable_decimal_fractions(0)"}},
+      {R"({"proc":"enable_decimal_fractions","decimal_fractions":true})",
+       {"enable_decimal_fractions(1)"}},
+      {R"({"proc":"enable_decimal_fractions","decimal_fractions":false})",
+       {"enable_decimal_fractions(0)"}},
       // Members other than the ones read are ignored; the last of a repeated key counts.
       {R"({"extra":[1,2],"proc":"set_rate","rate":1,"rate":9,"voice":3})", {"set_rate(9)"}},
   };
@@ -98,7 +101,8 @@ TEST_F(DispatcherTest, NegativeIntegersArePassedAsSignExtendedWords) {
   RecordingEngine engine;
   HandleMessage(Parse(R"({"proc":"set_pause","pause":-1})"), callback_, engine.Function());
   ASSERT_EQ(engine.Calls().size(), 1u);
-  EXPECT_EQ(engine.Calls()[0].args, std::vector<Word>{static_cast<Word>(static_cast<std::intptr_t>(-1))});
+  EXPECT_EQ(engine.Calls()[0].args,
+            std::vector<Word>{static_cast<Word>(static_cast<std::intptr_t>(-1))});
 }
 
 TEST_F(DispatcherTest, WhatCannotBeExecutedReachesNothing) {
@@ -144,7 +148,8 @@ TEST_F(DispatcherTest, WhatCannotBeExecutedReachesNothing) {
       R"({"proc":"enable_decimal_fractions","decimal_fractions":0})",
       R"({"proc":"enable_decimal_fractions","dictionary":true})",
   };
-  for (const char* command : commands) EXPECT_EQ(CallsFor(command), std::vector<std::string>{}) << command;
+  for (const char* command : commands)
+    EXPECT_EQ(CallsFor(command), std::vector<std::string>{}) << command;
   EXPECT_TRUE(writer_.Messages().empty());
   EXPECT_TRUE(printer_.Lines().empty());
 }
@@ -159,7 +164,8 @@ TEST_F(DispatcherTest, SpeakTextPassesTheDecodedBytesAndOneZeroByte) {
     seen.assign(text, text + sizeof expected + 1);
     return 0;
   });
-  HandleMessage(Parse(R"({"proc":"speakText","text":"8NIA\r\n/wo=","index":3})"), callback_, engine.Function());
+  HandleMessage(Parse(R"({"proc":"speakText","text":"8NIA\r\n/wo=","index":3})"), callback_,
+                engine.Function());
   std::vector<unsigned char> want(std::begin(expected), std::end(expected));
   want.push_back(0);
   EXPECT_EQ(seen, want);
@@ -203,7 +209,8 @@ TEST_F(DispatcherTest, MsgHandlerExecutesInOrderUntilClosedAndEmpty) {
   queue.Put(Parse(R"({"proc":"speakText","text":"QQ==","index":4})"));
   queue.Close();
   dispatcher.join();
-  EXPECT_EQ(engine.Described(), (std::vector<std::string>{"set_rate(1)", "set_voice(2)", "speakText(\"A\", 4)"}));
+  EXPECT_EQ(engine.Described(),
+            (std::vector<std::string>{"set_rate(1)", "set_voice(2)", "speakText(\"A\", 4)"}));
   EXPECT_EQ(writer_.Messages(), std::vector<std::string>{IndexLine(-2)});
 }
 

@@ -100,7 +100,8 @@ class FakePlatform {
   bool output_open_ = false;  // plain on purpose: ThreadSanitizer checks the gate
 };
 
-std::vector<std::string> Concat(std::vector<std::string> first, const std::vector<std::string>& second) {
+std::vector<std::string> Concat(std::vector<std::string> first,
+                                const std::vector<std::string>& second) {
   first.insert(first.end(), second.begin(), second.end());
   return first;
 }
@@ -112,8 +113,8 @@ std::vector<std::string> StartUp() {
       "create_input_pipe",
       "create_output_pipe",
       "bind_callbacks",
-      "engine:set_callbacks(" + std::to_string(kAudioAddress) + ", " + std::to_string(kIndexAddress) + ", " +
-          std::to_string(kDoneAddress) + ")",
+      "engine:set_callbacks(" + std::to_string(kAudioAddress) + ", " +
+          std::to_string(kIndexAddress) + ", " + std::to_string(kDoneAddress) + ")",
       std::string("print:") + kStartedLine,
       "wait_for_client",
   };
@@ -136,7 +137,8 @@ TEST(RunHost, EngineInitializationFailureEndsAtOnce) {
   FakePlatform fake({});
   fake.engine.On(Export::kInitialize, [](const EngineCallRecord&) -> Word { return 0; });
   EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
-  EXPECT_EQ(fake.log.Events(), (std::vector<std::string>{"engine:initialize()", "print:Engine initialization failure"}));
+  EXPECT_EQ(fake.log.Events(), (std::vector<std::string>{"engine:initialize()",
+                                                         "print:Engine initialization failure"}));
 }
 
 TEST(RunHost, AnyNonZeroInitializeResultMeansReady) {
@@ -150,27 +152,28 @@ TEST(RunHost, InputPipeFailureTerminates) {
   FakePlatform fake({});
   fake.input_failure = "All pipe instances are busy.";
   EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
-  EXPECT_EQ(fake.log.Events(), (std::vector<std::string>{"engine:initialize()", "create_input_pipe",
-                                                         "print:Input pipe failure: All pipe instances are busy.",
-                                                         "engine:terminate()"}));
+  EXPECT_EQ(fake.log.Events(),
+            (std::vector<std::string>{"engine:initialize()", "create_input_pipe",
+                                      "print:Input pipe failure: All pipe instances are busy.",
+                                      "engine:terminate()"}));
 }
 
 TEST(RunHost, OutputPipeFailureClosesTheInputPipeAndTerminates) {
   FakePlatform fake({});
   fake.output_failure = "Access is denied.";
   EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
-  EXPECT_EQ(fake.log.Events(),
-            (std::vector<std::string>{"engine:initialize()", "create_input_pipe", "create_output_pipe",
-                                      "print:Output pipe failure: Access is denied.", "close_input",
-                                      "engine:terminate()"}));
+  EXPECT_EQ(fake.log.Events(), (std::vector<std::string>{
+                                   "engine:initialize()", "create_input_pipe", "create_output_pipe",
+                                   "print:Output pipe failure: Access is denied.", "close_input",
+                                   "engine:terminate()"}));
 }
 
 TEST(RunHost, FailedWaitForTheClientClosesBothPipesAndTerminates) {
   FakePlatform fake({ScriptedPipe::MessageStep(R"({"proc":"set_rate","rate":1})")});
   fake.wait_failure = "The pipe is being closed.";
   EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
-  EXPECT_EQ(fake.log.Events(),
-            Concat(StartUp(), {"print:The pipe is being closed.", "close_output", "close_input", "engine:terminate()"}));
+  EXPECT_EQ(fake.log.Events(), Concat(StartUp(), {"print:The pipe is being closed.", "close_output",
+                                                  "close_input", "engine:terminate()"}));
 }
 
 TEST(RunHost, ClientThatLeavesAtOnceGetsTheFullShutdown) {
@@ -204,21 +207,24 @@ TEST(RunHost, CommandsStillQueuedWhenTheInputClosesAllReachTheEngineBeforeTermin
   });
 
   EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
-  EXPECT_EQ(fake.log.Events(), Concat(StartUp(), Concat({
-                                                            "engine:speakText(\"A\", 1)",
-                                                            Printed(kEnded),
-                                                            "engine:set_rate(5)",
-                                                            "engine:speakText(\"B\", 2)",
-                                                            "engine:set_voice(3)",
-                                                        },
-                                                        Shutdown())));
+  EXPECT_EQ(fake.log.Events(), Concat(StartUp(), Concat(
+                                                     {
+                                                         "engine:speakText(\"A\", 1)",
+                                                         Printed(kEnded),
+                                                         "engine:set_rate(5)",
+                                                         "engine:speakText(\"B\", 2)",
+                                                         "engine:set_voice(3)",
+                                                     },
+                                                     Shutdown())));
 }
 
 TEST(RunHost, EngineCallbacksBecomeLinesOnTheOutputPipe) {
   EventLog* log = nullptr;
   FakePlatform fake({
       ScriptedPipe::MessageStep(R"({"proc":"speakText","text":"","index":5})"),
-      ScriptedPipe::FailureStep(std::string(kEnded), [&] { EXPECT_TRUE(log->WaitFor(std::string("write:") + kDoneLine)); }),
+      ScriptedPipe::FailureStep(
+          std::string(kEnded),
+          [&] { EXPECT_TRUE(log->WaitFor(std::string("write:") + kDoneLine)); }),
   });
   log = &fake.log;
   std::vector<int> results;
@@ -237,17 +243,19 @@ TEST(RunHost, EngineCallbacksBecomeLinesOnTheOutputPipe) {
   });
   EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
   EXPECT_EQ(results, (std::vector<int>{0, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(fake.log.Events(), Concat(StartUp(), Concat({
-                                                            "engine:speakText(\"\", 5)",
-                                                            "write:" + AudioLine("Zm9vYmFy"),
-                                                            "write:" + AudioLine(""),
-                                                            "print:Audio callback with an invalid chunk",
-                                                            "print:Audio callback with an invalid chunk",
-                                                            "write:" + IndexLine(5),
-                                                            std::string("write:") + kDoneLine,
-                                                            Printed(kEnded),
-                                                        },
-                                                        Shutdown())));
+  EXPECT_EQ(fake.log.Events(),
+            Concat(StartUp(), Concat(
+                                  {
+                                      "engine:speakText(\"\", 5)",
+                                      "write:" + AudioLine("Zm9vYmFy"),
+                                      "write:" + AudioLine(""),
+                                      "print:Audio callback with an invalid chunk",
+                                      "print:Audio callback with an invalid chunk",
+                                      "write:" + IndexLine(5),
+                                      std::string("write:") + kDoneLine,
+                                      Printed(kEnded),
+                                  },
+                                  Shutdown())));
 }
 
 TEST(RunHost, CancelDropsAudioAtOnceWhileEarlierCommandsStillRun) {
@@ -257,7 +265,8 @@ TEST(RunHost, CancelDropsAudioAtOnceWhileEarlierCommandsStillRun) {
       ScriptedPipe::MessageStep(R"({"proc":"speakText","text":"Qg==","index":2})"),
       ScriptedPipe::MessageStep(R"({"proc":"cancel"})"),
       // Read only once the cancel is queued, and so once silence is set.
-      ScriptedPipe::MessageStep(R"({"proc":"speakText","text":"Qw==","index":3})", [&] { cancel_read.Open(); }),
+      ScriptedPipe::MessageStep(R"({"proc":"speakText","text":"Qw==","index":3})",
+                                [&] { cancel_read.Open(); }),
   });
   std::vector<int> audio_results;
   fake.engine.On(Export::kSpeakText, [&](const EngineCallRecord& call) -> Word {
@@ -272,14 +281,19 @@ TEST(RunHost, CancelDropsAudioAtOnceWhileEarlierCommandsStillRun) {
   });
   EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
   EXPECT_EQ(audio_results, (std::vector<int>{1, 1, 0}));
-  EXPECT_EQ(fake.engine.Described(), (std::vector<std::string>{"initialize()", "set_callbacks(4097, 4098, 4099)",
-                                                               "speakText(\"A\", 1)", "speakText(\"B\", 2)",
-                                                               "speakText(\"C\", 3)", "terminate()"}));
+  EXPECT_EQ(fake.engine.Described(),
+            (std::vector<std::string>{"initialize()", "set_callbacks(4097, 4098, 4099)",
+                                      "speakText(\"A\", 1)", "speakText(\"B\", 2)",
+                                      "speakText(\"C\", 3)", "terminate()"}));
   EXPECT_EQ(fake.writer.Messages(), (std::vector<std::string>{
-                                        IndexLine(1), kDoneLine,       // A: audio dropped
-                                        IndexLine(2), kDoneLine,       // B: audio dropped
-                                        IndexLine(-2),                 // the dispatcher passed the cancel
-                                        AudioLine("Qw=="), IndexLine(3), kDoneLine,
+                                        IndexLine(1),
+                                        kDoneLine,  // A: audio dropped
+                                        IndexLine(2),
+                                        kDoneLine,      // B: audio dropped
+                                        IndexLine(-2),  // the dispatcher passed the cancel
+                                        AudioLine("Qw=="),
+                                        IndexLine(3),
+                                        kDoneLine,
                                     }));
 }
 
@@ -303,8 +317,8 @@ TEST(RunHost, TheFirstCancelReachedClearsSilenceEvenWithAnotherQueued) {
   });
   EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
   EXPECT_EQ(audio_results, (std::vector<int>{1, 0, 0}));
-  EXPECT_EQ(fake.writer.Messages(),
-            (std::vector<std::string>{IndexLine(-2), AudioLine("Qg=="), IndexLine(-2), AudioLine("Qw==")}));
+  EXPECT_EQ(fake.writer.Messages(), (std::vector<std::string>{IndexLine(-2), AudioLine("Qg=="),
+                                                              IndexLine(-2), AudioLine("Qw==")}));
 }
 
 TEST(RunHost, FailedWritesArePrintedAndServingGoesOn) {
@@ -316,10 +330,12 @@ TEST(RunHost, FailedWritesArePrintedAndServingGoesOn) {
   EXPECT_EQ(RunHostWithRecord(fake.Build()), 0);
   EXPECT_TRUE(fake.writer.Messages().empty());
   EXPECT_EQ(Only(fake.log.Events(), "engine:"),
-            (std::vector<std::string>{"initialize()", "set_callbacks(4097, 4098, 4099)", "set_rate(5)", "terminate()"}));
+            (std::vector<std::string>{"initialize()", "set_callbacks(4097, 4098, 4099)",
+                                      "set_rate(5)", "terminate()"}));
   // One line for the lost "-2", one for the end of the input.
   EXPECT_EQ(Only(fake.log.Events(), "print:"),
-            (std::vector<std::string>{kStartedLine, "The pipe has been ended.", "The pipe has been ended."}));
+            (std::vector<std::string>{kStartedLine, "The pipe has been ended.",
+                                      "The pipe has been ended."}));
 }
 
 TEST(RunHost, CallbacksAfterTheOutputPipeIsClosedWriteNothing) {
@@ -345,7 +361,8 @@ TEST(RunHost, CallbacksFromTheEnginesOwnThreadAndTheDispatcherAtOnce) {
   constexpr int kTexts = 20;
   std::vector<ScriptedPipe::Step> script;
   for (int i = 0; i < kTexts; ++i) {
-    script.push_back(ScriptedPipe::MessageStep(R"({"proc":"speakText","text":"QUJD","index":)" + std::to_string(i) + "}"));
+    script.push_back(ScriptedPipe::MessageStep(R"({"proc":"speakText","text":"QUJD","index":)" +
+                                               std::to_string(i) + "}"));
     if (i % 5 == 4) script.push_back(ScriptedPipe::MessageStep(R"({"proc":"cancel"})"));
   }
   FakePlatform fake(std::move(script));
@@ -385,7 +402,8 @@ TEST(RunHost, CallbacksFromTheEnginesOwnThreadAndTheDispatcherAtOnce) {
   const auto events = fake.log.Events();
   const auto close = std::find(events.begin(), events.end(), "close_output");
   ASSERT_NE(close, events.end());
-  EXPECT_EQ(std::find_if(close, events.end(), [](const std::string& e) { return e.rfind("write:", 0) == 0; }),
+  EXPECT_EQ(std::find_if(close, events.end(),
+                         [](const std::string& e) { return e.rfind("write:", 0) == 0; }),
             events.end());
   // Every message is one of the whole lines the callbacks send.
   std::map<std::string, int> counts;

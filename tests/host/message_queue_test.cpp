@@ -73,7 +73,8 @@ TEST(MessageQueue, ProducerWaitsWhileThirtyTwoAreQueued) {
   });
   // Wait until the queue is full; the producer can go no further.
   const auto deadline = std::chrono::steady_clock::now() + testing::kGuard;
-  while (put < static_cast<int>(MessageQueue::kCapacity) && std::chrono::steady_clock::now() < deadline) {
+  while (put < static_cast<int>(MessageQueue::kCapacity) &&
+         std::chrono::steady_clock::now() < deadline) {
     std::this_thread::yield();
   }
   EXPECT_EQ(put, static_cast<int>(MessageQueue::kCapacity));

@@ -131,7 +131,8 @@ void RunOnSmallStack(const std::function<void()>& body) {
     (*static_cast<const std::function<void()>*>(argument))();
     return nullptr;
   };
-  ASSERT_EQ(pthread_create(&thread, &attributes, call, const_cast<std::function<void()>*>(&body)), 0);
+  ASSERT_EQ(pthread_create(&thread, &attributes, call, const_cast<std::function<void()>*>(&body)),
+            0);
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attributes);
 }
@@ -151,7 +152,8 @@ TEST(DecodeMessage, DeepNestingFillingAWholeReadNeedsLittleStack) {
   std::string unterminated_error;
   RunOnSmallStack([&] {
     DecodeResult result = DecodeMessage(in_object);
-    object_decoded = std::holds_alternative<Message>(result) && std::get<Message>(result).is_object();
+    object_decoded =
+        std::holds_alternative<Message>(result) && std::get<Message>(result).is_object();
     bare_error = DecodeError(bare);
     unterminated_error = DecodeError(unterminated);
   });

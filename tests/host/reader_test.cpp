@@ -118,11 +118,13 @@ TEST_F(ReaderTest, CommandOneByteTooLongIsDroppedWithTwoErrorLines) {
 }
 
 TEST_F(ReaderTest, LongMessageDropsEachFullBuffer) {
-  const auto queued = Run({ScriptedPipe::MessageStep(std::string(3 * kReadBufferSize, ' ') + "null")});
+  const auto queued =
+      Run({ScriptedPipe::MessageStep(std::string(3 * kReadBufferSize, ' ') + "null")});
   ASSERT_EQ(queued.size(), 1u);  // the last part alone decodes
   EXPECT_TRUE(queued[0].is_null());
-  EXPECT_EQ(printer_.Lines(), (std::vector<std::string>{ScriptedPipe::kMoreDataText, ScriptedPipe::kMoreDataText,
-                                                        ScriptedPipe::kMoreDataText, ScriptedPipe::kClosedText}));
+  EXPECT_EQ(printer_.Lines(),
+            (std::vector<std::string>{ScriptedPipe::kMoreDataText, ScriptedPipe::kMoreDataText,
+                                      ScriptedPipe::kMoreDataText, ScriptedPipe::kClosedText}));
 }
 
 TEST_F(ReaderTest, DeepNestingInAWholeBufferIsQueuedOrRejected) {
@@ -136,14 +138,16 @@ TEST_F(ReaderTest, DeepNestingInAWholeBufferIsQueuedOrRejected) {
   const auto queued = Run({ScriptedPipe::MessageStep(in_object), ScriptedPipe::MessageStep(bare)});
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_TRUE(queued[0].contains("a"));
-  EXPECT_EQ(printer_.Lines(), (std::vector<std::string>{"message is not a JSON object", ScriptedPipe::kClosedText}));
+  EXPECT_EQ(printer_.Lines(),
+            (std::vector<std::string>{"message is not a JSON object", ScriptedPipe::kClosedText}));
 }
 
 TEST_F(ReaderTest, CancelSilencesAudioAsSoonAsItIsRead) {
   bool silenced_before_cancel = true;
   const auto queued = Run({
       ScriptedPipe::MessageStep(R"({"proc":"set_rate","rate":5})"),
-      ScriptedPipe::MessageStep(R"({"proc":"cancel"})", [&] { silenced_before_cancel = Silenced(); }),
+      ScriptedPipe::MessageStep(R"({"proc":"cancel"})",
+                                [&] { silenced_before_cancel = Silenced(); }),
   });
   EXPECT_FALSE(silenced_before_cancel);
   EXPECT_TRUE(Silenced());

@@ -102,8 +102,8 @@ class Record {
  public:
   void Open(const std::wstring& path) {
     if (path.empty()) return;
-    file_ = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    file_ = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   }
 
   void Line(const std::string& text) {
@@ -185,8 +185,7 @@ struct Runner {
       Note("audio negative -> " + std::to_string(SendAudio(kSomeBytes, -1)));
     } else {
       const std::vector<unsigned char> bytes = FromHex(argument);
-      const std::int32_t result =
-          SendAudio(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+      const std::int32_t result = SendAudio(bytes.data(), static_cast<std::int32_t>(bytes.size()));
       Note("audio " + std::to_string(bytes.size()) + " -> " + std::to_string(result));
     }
   }
@@ -260,7 +259,10 @@ struct Runner {
     long sent = 0;
     long dropped = 0;
     for (long i = 0; i < count; ++i) {
-      if (SendAudio(chunk.data(), static_cast<std::int32_t>(size)) == 0) ++sent; else ++dropped;
+      if (SendAudio(chunk.data(), static_cast<std::int32_t>(size)) == 0)
+        ++sent;
+      else
+        ++dropped;
     }
     Note("audio_burst " + arguments[1] + " " + arguments[2] + " sent=" + std::to_string(sent) +
          " dropped=" + std::to_string(dropped));
@@ -287,8 +289,7 @@ struct Runner {
       if (!WriteFile(pipe, chunk.data(), static_cast<DWORD>(size), &done, nullptr)) break;
       ++written;
     }
-    Note("raw_burst " + arguments[1] + " " + arguments[2] + " written=" +
-         std::to_string(written));
+    Note("raw_burst " + arguments[1] + " " + arguments[2] + " written=" + std::to_string(written));
   }
 
   void Run(const std::vector<std::string>& actions, std::size_t first) const;

@@ -75,8 +75,8 @@ class Tally {
   // Waits until `count` messages (not counting "-2" marks) have come.
   bool WaitMessages(long long count, long long& last_at) {
     std::unique_lock<std::mutex> lock(mutex_);
-    const bool ok = changed_.wait_for(lock, host_test::kPatience * 5,
-                                      [&] { return messages_ >= count; });
+    const bool ok =
+        changed_.wait_for(lock, host_test::kPatience * 5, [&] { return messages_ >= count; });
     last_at = last_at_;
     return ok;
   }
@@ -144,8 +144,8 @@ struct Bench {
   double HostBurst(std::size_t size, long long count) {
     const long long before = host_tally.Messages();
     const long long start = Now();
-    host.Write(ScriptCommand("thread;audio_burst:" + std::to_string(size) + ":" +
-                             std::to_string(count)));
+    host.Write(
+        ScriptCommand("thread;audio_burst:" + std::to_string(size) + ":" + std::to_string(count)));
     long long end = 0;
     if (!host_tally.WaitMessages(before + count, end)) return 0;
     return static_cast<double>(size) * static_cast<double>(count) / Seconds(end - start) / 1e6;
@@ -155,8 +155,8 @@ struct Bench {
   double RawBurst(std::size_t size, long long count) {
     const long long before = raw_tally.Messages();
     const long long start = Now();
-    host.Write(ScriptCommand("thread;raw_burst:" + std::to_string(size) + ":" +
-                             std::to_string(count)));
+    host.Write(
+        ScriptCommand("thread;raw_burst:" + std::to_string(size) + ":" + std::to_string(count)));
     if (!raw_connected) {
       // The stand-in opens our pipe at its first raw burst.
       if (!ConnectNamedPipe(raw_pipe, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) {
@@ -191,8 +191,8 @@ struct Bench {
       std::sort(raw.begin(), raw.end());
       const double h = through_host[kRuns / 2];
       const double r = raw[kRuns / 2];
-      const std::string label = size >= 1024 ? std::to_string(size / 1024) + " KiB"
-                                             : std::to_string(size) + " B";
+      const std::string label =
+          size >= 1024 ? std::to_string(size / 1024) + " KiB" : std::to_string(size) + " B";
       std::printf("%10s %8lld %22.1f %14.1f %8.2f\n", label.c_str(), count, h, r,
                   r > 0 ? h / r : 0.0);
       std::fflush(stdout);
@@ -205,8 +205,8 @@ struct Bench {
       const long long audio_before = host_tally.Messages();
       // speakText lasts while the engine speaks, as with a real engine, so
       // the dispatcher reaches the cancel only once the audio has stopped.
-      host.Write(ScriptCommand("thread_join;audio_until_cancelled:" +
-                               std::to_string(kCancelChunk) + ":0"));
+      host.Write(ScriptCommand("thread_join;audio_until_cancelled:" + std::to_string(kCancelChunk) +
+                               ":0"));
       long long unused = 0;
       if (!host_tally.WaitMessages(audio_before + 1, unused)) break;
       const long long written_at = Now();
@@ -262,8 +262,8 @@ int main(int argc, char** argv) {
   const std::wstring raw_name =
       L"\\\\.\\pipe\\host_bench_raw_" + std::to_wstring(GetCurrentProcessId());
   HANDLE raw_pipe = CreateNamedPipeW(raw_name.c_str(), PIPE_ACCESS_INBOUND,
-                                     PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1,
-                                     4096, 4096, 0, nullptr);
+                                     PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1, 4096,
+                                     4096, 0, nullptr);
   if (raw_pipe == INVALID_HANDLE_VALUE) {
     std::fprintf(stderr, "cannot create the raw pipe\n");
     return 2;

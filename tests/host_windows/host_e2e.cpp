@@ -6,20 +6,18 @@
 //
 // Usage: host_e2e <brivox_trel.exe> <stand-in dll> <stand-in dll without set_volume>
 // Prints one line per failed check and ends with "N passed, M failed".
-#include <windows.h>
-
 #include <aclapi.h>
 #include <sddl.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "host_session.h"
 
@@ -71,8 +69,8 @@ class Checks {
       const std::string& first_extra = longer ? actual[n] : expected[n];
       Expect(false, what + ": " + std::to_string(actual.size()) + " items, expected " +
                         std::to_string(expected.size()) + "; first " +
-                        (longer ? "unexpected" : "missing") + " one [" +
-                        Printable(first_extra) + "]");
+                        (longer ? "unexpected" : "missing") + " one [" + Printable(first_extra) +
+                        "]");
       return;
     }
     Expect(true, what);
@@ -488,8 +486,8 @@ void EngineEvents(Session& s) {
   std::string all_bytes;
   for (int b = 0; b < 256; ++b) all_bytes += static_cast<char>(b);
   s.Script("audio:61;audio:6162;audio:616263;audio:" + Hex(all_bytes));
-  for (const std::string& bytes : {std::string("a"), std::string("ab"), std::string("abc"),
-                                   all_bytes}) {
+  for (const std::string& bytes :
+       {std::string("a"), std::string("ab"), std::string("abc"), all_bytes}) {
     out.push_back(AudioLine(bytes));
     record.push_back("audio " + std::to_string(bytes.size()) + " -> 0");
   }
@@ -610,12 +608,12 @@ void CancelScenario(Checks& checks, const Paths& paths) {
   }
   s.Check(sent >= 1, "the engine thread sent chunks, then one was dropped (sent=" +
                          std::to_string(sent) + ")");
-  s.ExpectedThreadRecord().push_back("thread: audio_until_cancelled 32 sent=" +
-                                     std::to_string(sent) + " dropped=1");
+  s.ExpectedThreadRecord().push_back(
+      "thread: audio_until_cancelled 32 sent=" + std::to_string(sent) + " dropped=1");
   for (long k = 0; k < sent; ++k) out.push_back(AudioLine(NumberedChunk(k, 32)));
   // Held back behind the engine thread's drop: audio dropped, marks sent.
-  for (const char* line : {"wait_dropped 1 ok", "audio 2 -> 1", "index 5 -> 0", "done -> 0",
-                           "set_rate 7"}) {
+  for (const char* line :
+       {"wait_dropped 1 ok", "audio 2 -> 1", "index 5 -> 0", "done -> 0", "set_rate 7"}) {
     record.push_back(line);
   }
   out.push_back(IndexLine(5));
@@ -868,7 +866,8 @@ bool PrepareFolders(const Paths& paths, const std::wstring& built_exe) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: host_e2e <brivox_trel.exe> <engine dll> <engine dll without set_volume>\n");
+    std::fprintf(
+        stderr, "usage: host_e2e <brivox_trel.exe> <engine dll> <engine dll without set_volume>\n");
     return 2;
   }
   wchar_t current[MAX_PATH];

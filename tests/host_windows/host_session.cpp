@@ -63,8 +63,8 @@ bool ChildOutputPipe(HANDLE& read_end, HANDLE& write_end) {
 
 std::wstring Widen(std::string_view text) {
   if (text.empty()) return {};
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0);
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring out(static_cast<std::size_t>(size), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
   return out;
@@ -289,8 +289,8 @@ bool HostProcess::WaitStarted() {
 }
 
 bool HostProcess::OpenInput(std::string& error) {
-  input_ = CreateFileW(InputPipeName().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                       nullptr);
+  input_ =
+      CreateFileW(InputPipeName().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (input_ == INVALID_HANDLE_VALUE) {
     error = "opening the input pipe: " + SystemErrorText(GetLastError());
     return false;
@@ -299,8 +299,8 @@ bool HostProcess::OpenInput(std::string& error) {
 }
 
 bool HostProcess::OpenOutput(std::string& error) {
-  output_ = CreateFileW(OutputPipeName().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
-                        nullptr);
+  output_ =
+      CreateFileW(OutputPipeName().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (output_ == INVALID_HANDLE_VALUE) {
     error = "opening the output pipe: " + SystemErrorText(GetLastError());
     return false;
@@ -324,8 +324,7 @@ void HostProcess::CloseInput() { CloseIfOpen(input_); }
 
 bool HostProcess::WaitExit(DWORD& status, std::chrono::milliseconds timeout) {
   if (process_.hProcess == nullptr) return false;
-  const DWORD waited =
-      WaitForSingleObject(process_.hProcess, static_cast<DWORD>(timeout.count()));
+  const DWORD waited = WaitForSingleObject(process_.hProcess, static_cast<DWORD>(timeout.count()));
   if (waited != WAIT_OBJECT_0) {
     TerminateProcess(process_.hProcess, 99);
     WaitForSingleObject(process_.hProcess, INFINITE);
@@ -343,8 +342,8 @@ bool HostProcess::WaitExit(DWORD& status, std::chrono::milliseconds timeout) {
 
 std::vector<std::string> ReadLines(const std::wstring& path) {
   std::vector<std::string> lines;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return lines;
   std::string text;
   char buffer[65536];

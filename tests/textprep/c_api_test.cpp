@@ -19,7 +19,7 @@ using BufferCall = std::function<int(tarnwick_helper_char* out, int capacity)>;
 
 struct BufferCase {
   const char* name;
-  int capacity;    // passed to the call
+  int capacity;  // passed to the call
   bool null_out;
 };
 
@@ -28,9 +28,9 @@ struct BufferCase {
 void CheckProtocol(const BufferCall& call, const std::u16string& want) {
   const int full = static_cast<int>(want.size()) + 1;
   const BufferCase cases[] = {
-      {"null out", 50, true},   {"capacity 0", 0, false},     {"capacity 1", 1, false},
-      {"negative", -5, false},  {"INT_MIN", INT_MIN, false},  {"short", 4, false},
-      {"exact", full, false},   {"one short", full - 1, false}, {"large", full + 40, false},
+      {"null out", 50, true},  {"capacity 0", 0, false},       {"capacity 1", 1, false},
+      {"negative", -5, false}, {"INT_MIN", INT_MIN, false},    {"short", 4, false},
+      {"exact", full, false},  {"one short", full - 1, false}, {"large", full + 40, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,9 +51,9 @@ void CheckProtocol(const BufferCall& call, const std::u16string& want) {
 }
 
 void CheckProtocol(TextFunction fn, const std::u16string& text, const std::u16string& want) {
-  CheckProtocol([&](tarnwick_helper_char* out, int capacity) {
-    return fn(text.c_str(), out, capacity);
-  }, want);
+  CheckProtocol(
+      [&](tarnwick_helper_char* out, int capacity) { return fn(text.c_str(), out, capacity); },
+      want);
 }
 
 TEST(OutputBufferProtocol, FinishAfterRulex) {
@@ -131,8 +131,7 @@ SplitResult Split(const char16_t* text, const char16_t* primary, int primary_pau
   SplitResult r{0, std::vector<int>(8, kGuardInt), std::vector<int>(8, kGuardInt)};
   r.count = tarnwick_helper_split_for_synthesis(
       text, primary, primary_pause, secondary, secondary_pause, 0,
-      null_ends ? nullptr : r.ends.data(), null_pauses ? nullptr : r.pauses.data(),
-      capacity);
+      null_ends ? nullptr : r.ends.data(), null_pauses ? nullptr : r.pauses.data(), capacity);
   return r;
 }
 
@@ -160,8 +159,8 @@ TEST(SplitForSynthesisC, FillsEndsAndPausesUpToCapacity) {
 
 TEST(SplitForSynthesisC, WritesNothingWithoutBothArraysOrCapacity) {
   for (auto [capacity, null_ends, null_pauses] :
-       {std::tuple{0, false, false}, std::tuple{-3, false, false},
-        std::tuple{8, true, false}, std::tuple{8, false, true}}) {
+       {std::tuple{0, false, false}, std::tuple{-3, false, false}, std::tuple{8, true, false},
+        std::tuple{8, false, true}}) {
     const auto r = Split(u"а. б. в", u".", 300, nullptr, 0, capacity, null_ends, null_pauses);
     EXPECT_EQ(r.count, 3);
     EXPECT_EQ(r.ends, Guarded({}));

@@ -20,15 +20,9 @@ struct ReadingCase {
 Profile ReadingsProfile() {
   Profile p;
   p.unicode = {
-      {0x1002D, u"X", u"X"},
-      {u'-', u"дефис", u"минус"},
-      {u'-', u"Y", u"Y"},
-      {u'.', u"точка", u"пункт"},
-      {u',', u"", u"запятая"},
-      {u'*', u"зв", u""},
-      {u'#', u"", u""},
-      {u'/', u"слэш", u"косая"},
-      {u':', u"двоеточие", u"двоеточие"},
+      {0x1002D, u"X", u"X"},      {u'-', u"дефис", u"минус"}, {u'-', u"Y", u"Y"},
+      {u'.', u"точка", u"пункт"}, {u',', u"", u"запятая"},    {u'*', u"зв", u""},
+      {u'#', u"", u""},           {u'/', u"слэш", u"косая"},  {u':', u"двоеточие", u"двоеточие"},
       {0x00E9, u"е", u"е"},  // no unit of the texts below
   };
   return p;
@@ -40,17 +34,17 @@ TEST(CharacterReadings, NormalModeChoosesByNeighbours) {
   const ReadingCase cases[] = {
       {u"", u""},
       {u"abc", u"abc"},
-      {u"a-b", u"aдефисb"},           // between letters: in_word
-      {u"-5", u"минус5"},             // no letter beside it: alone
+      {u"a-b", u"aдефисb"},  // between letters: in_word
+      {u"-5", u"минус5"},    // no letter beside it: alone
       {u"x - y", u"x минус y"},
-      {u"5-x", u"5дефисx"},           // one letter neighbour is enough
+      {u"5-x", u"5дефисx"},  // one letter neighbour is enough
       {u"Ё-", u"Ёдефис"},
       {u"--", u"минусминус"},
-      {u"a--", u"aдефисминус"},       // neighbours come from the input
-      {u"10-20", u"10-20"},           // separator between numbers
+      {u"a--", u"aдефисминус"},  // neighbours come from the input
+      {u"10-20", u"10-20"},      // separator between numbers
       {u"1 - 2", u"1 - 2"},
       {u"1/2", u"1/2"},
-      {u"1 / 2", u"1 косая 2"},       // a spaced slash is no separator
+      {u"1 / 2", u"1 косая 2"},  // a spaced slash is no separator
       {u"3.14", u"3.14"},
       {u"3,14", u"3,14"},
       {u"1.2.3", u"1.2.3"},
@@ -58,16 +52,16 @@ TEST(CharacterReadings, NormalModeChoosesByNeighbours) {
       {u"5.", u"5пункт"},
       {u".5", u"пункт5"},
       {u"1 . 2", u"1 пункт 2"},
-      {u"a,b", u"aзапятаяb"},         // empty in_word falls back to alone
+      {u"a,b", u"aзапятаяb"},  // empty in_word falls back to alone
       {u"1,", u"1запятая"},
       {u"a*", u"aзв"},
-      {u" * ", u" зв "},              // empty alone falls back to in_word
-      {u"a#b", u"a#b"},               // both empty: the character stays
+      {u" * ", u" зв "},  // empty alone falls back to in_word
+      {u"a#b", u"a#b"},   // both empty: the character stays
       {u"#", u"#"},
       {u"http://site.ru/doc", u"http://site.ru/doc"},
       {u"http://site.ru/", u"http://site.ruслэш"},  // closing slash is read
       {u"(www.x.ru/)", u"(www.x.ruслэш)"},
-      {u"/www.x.ru", u"слэшwwwточкаxточкаru"},       // not a web address
+      {u"/www.x.ru", u"слэшwwwточкаxточкаru"},  // not a web address
       {u"me:you", u"meдвоеточиеyou"},
   };
   for (const auto& c : cases) {
@@ -79,15 +73,9 @@ TEST(CharacterReadings, SingleCharacterModePrefersAloneAndDropsEmptyEntries) {
   const Profile p = ReadingsProfile();
   const WorkingProfile w = MakeWorkingProfile(p);
   const ReadingCase cases[] = {
-      {u"", u""},
-      {u"#", u""},
-      {u"a#b", u"ab"},
-      {u"a-b", u"aминусb"},
-      {u"a*b", u"aзвb"},
-      {u"a,b", u"aзапятаяb"},
-      {u"10-20", u"10-20"},
-      {u"3.14", u"3.14"},
-      {u"http://site.ru/doc", u"http://site.ru/doc"},
+      {u"", u""},           {u"#", u""},        {u"a#b", u"ab"},
+      {u"a-b", u"aминусb"}, {u"a*b", u"aзвb"},  {u"a,b", u"aзапятаяb"},
+      {u"10-20", u"10-20"}, {u"3.14", u"3.14"}, {u"http://site.ru/doc", u"http://site.ru/doc"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ApplyCharacterReadings(c.in, w, true), c.out) << "input size " << c.in.size();

@@ -74,14 +74,10 @@ TEST(SpellConsonantWords, SpellLettersSpacesOnlyAfterWrittenText) {
   const std::vector<TextPair> list = {{u"b", u""}, {u"x", u"экс"}};
   const ReadingMap letters = BuildReadingMap(list);
   const SpellCase cases[] = {
-      {u"", u""},
-      {u"bc", u"c"},      // the empty piece writes nothing, so no space before c
-      {u"cb", u"c "},     // a space before the empty piece
-      {u"cbd", u"c  d"},
-      {u"bx", u"экс"},   // all read: pieces are joined
-      {u"xb", u"экс"},
-      {u"фx", u"эфэкс"},
-      {u"фq", u"эф q"},
+      {u"", u""},        {u"bc", u"c"},    // the empty piece writes nothing, so no space before c
+      {u"cb", u"c "},                      // a space before the empty piece
+      {u"cbd", u"c  d"}, {u"bx", u"экс"},  // all read: pieces are joined
+      {u"xb", u"экс"},   {u"фx", u"эфэкс"}, {u"фq", u"эф q"},
   };
   for (const auto& c : cases) EXPECT_EQ(SpellLetters(c.in, letters), c.out) << int(&c - cases);
 }

@@ -29,7 +29,7 @@ TEST(DecimalPoints, PointSettingReadsEveryMarkBeforeADigit) {
       {u"1,2,3", u"1 точка 2 точка 3"},
       {u"3.14.", u"3 точка 14."},
       {u"..5", u"..5"},
-      {u"\u0663.5", u"\u0663.5"},   // only ASCII digits count
+      {u"\u0663.5", u"\u0663.5"},  // only ASCII digits count
       {u"3.\u0664", u"3.\u0664"},
       {u"цена 2.50 руб", u"цена 2 точка 50 руб"},
   };
@@ -46,8 +46,8 @@ TEST(DecimalPoints, SettingChoosesTheWord) {
       {u",", u".5", u"запятая 5"},
       {u",", u"1.2.3", u"1 запятая 2 запятая 3"},
       {u"dot", u"3,14", u"3 dot 14"},
-      {u" и ", u"3.14", u"3  и  14"},   // taken as it is, spaces included
-      {u"..", u"3.14", u"3 .. 14"},      // only exactly "." or "," is named
+      {u" и ", u"3.14", u"3  и  14"},  // taken as it is, spaces included
+      {u"..", u"3.14", u"3 .. 14"},    // only exactly "." or "," is named
       {u"", u"3.14", u"3.14"},
       {u"", u".5", u".5"},
   };

@@ -72,7 +72,8 @@ TEST(Dictionary, LongTextWithManyMatchesAndAPeriodicKey) {
 
 TEST(Dictionary, ManyEntriesOnAShortText) {
   std::vector<TextPair> dictionary;
-  for (int i = 0; i < 5000; ++i) dictionary.push_back({u"key" + std::u16string(i % 40, u'x'), u"v"});
+  for (int i = 0; i < 5000; ++i)
+    dictionary.push_back({u"key" + std::u16string(i % 40, u'x'), u"v"});
   dictionary.push_back({u"кот", u"пёс"});
   EXPECT_EQ(ApplyDictionary(u"Кот", dictionary), u"пёс");
 }

@@ -24,9 +24,9 @@ TEST(CleanStressMarks, KeepsAMarkOnlyBeforeAVowelOfTheSameWord) {
       {u"2+2", u"22"},
       {u"a+b", u"ab"},
       {u"М+АМА", u"М+АМА"},
-      {u"++да", u"++да"},          // each mark before the vowel stays
+      {u"++да", u"++да"},  // each mark before the vowel stays
       {u"д+а+", u"д+а"},
-      {u"e\u0301", u"e"},          // after a Latin letter: a run of its own
+      {u"e\u0301", u"e"},  // after a Latin letter: a run of its own
       {u"+ +", u" "},
       {u"сл+ов+о дом+", u"сл+ов+о дом"},
       {u"\u0456+а", u"\u0456+а"},  // і is not Russian: the word starts at the mark
@@ -49,7 +49,7 @@ TEST(NormalizeForKoi8r, ReducesToWhatKoi8rCarries) {
       {u"\u201A\u201B\u2016\u2017\u201F", u""},
       {u"<i>Ёж</i>\t\u00A0ёж", u"Ёж ёж"},  // sanitized first
       {u"\u007F~", u"\u007F~"},
-      {std::u16string{0xD83D, 0xDE00, u'x'}, u"x"},            // a surrogate pair is two foreign units
+      {std::u16string{0xD83D, 0xDE00, u'x'}, u"x"},  // a surrogate pair is two foreign units
       {u"", u""},
   };
   for (const auto& c : cases) EXPECT_EQ(NormalizeForKoi8r(c.in), c.out);
@@ -73,8 +73,7 @@ TEST(NormalizeForKoi8r, EveryUnitComesOutEncodable) {
 }
 
 TEST(FinishAfterRulex, CleansMarksThenReducesTheText) {
-  EXPECT_EQ(FinishAfterRulex(u"  сло\u0301во\u2014дом+ \u00ABда\u00BB "),
-            u"сло+во-дом \"да\"");
+  EXPECT_EQ(FinishAfterRulex(u"  сло\u0301во\u2014дом+ \u00ABда\u00BB "), u"сло+во-дом \"да\"");
   EXPECT_EQ(FinishAfterRulex(u"на\uE000до\u0301м"), u"на\u001Fдом");
   EXPECT_EQ(FinishAfterRulex(u""), u"");
 }

@@ -62,20 +62,20 @@ TEST(IsCoreNumericSeparator, NotationsThatStayWhole) {
       {u"12:30", 2, true, true},
       {u"12 : 30", 3, false, false},
       {u"10-20", 2, true, true},
-      {u"10\u201320", 2, false, false},      // only ASCII ':' and '-'
+      {u"10\u201320", 2, false, false},  // only ASCII ':' and '-'
       {u"3.14", 1, false, true},
       {u"3,14", 1, false, true},
       {u"1.2.3", 1, true, true},
       {u"1.2.3", 3, true, true},
       {u"192.168.0.1", 7, true, true},
-      {u"1.2 3.4", 1, false, true},          // each token has one point only
+      {u"1.2 3.4", 1, false, true},  // each token has one point only
       {u"a.b", 1, false, false},
-      {u"http://ex.org/a", 4, true, true},   // ':' inside a URL-like token
+      {u"http://ex.org/a", 4, true, true},  // ':' inside a URL-like token
       {u"http://ex.org/a", 9, true, true},
-      {u"http://ex.org/", 13, false, false}, // closes the token
+      {u"http://ex.org/", 13, false, false},  // closes the token
       {u"www.ex.org", 3, true, true},
       {u"WwW.ex.org", 6, true, true},
-      {u"mail@ex.org", 4, false, false},     // an e-mail address is no URL
+      {u"mail@ex.org", 4, false, false},  // an e-mail address is no URL
       {u"(http://x.y)", 9, true, true},
       {u"(http://x.y)", 11, false, false},
       {u"12:30", 5, false, false},
@@ -94,11 +94,10 @@ TEST(LooksLikeUrl, SchemeOrWwwPrefix) {
     std::u16string token;
     bool url;
   } cases[] = {
-      {u"http://a", true},    {u"svn+ssh://h", true}, {u"ftp.x-1://h", true},
-      {u"файл://путь", true}, {u"1http://a", false},  {u"ht_tp://a", false},
-      {u"http:/a", false},    {u"http://", true},    {u"http:", false},
-      {u"www.", true},        {u"www", false},        {u"wwwx", false},
-      {u"w3://x", true},      {u"a:b//", false},      {u"www.x://", true},
+      {u"http://a", true},   {u"svn+ssh://h", true}, {u"ftp.x-1://h", true}, {u"файл://путь", true},
+      {u"1http://a", false}, {u"ht_tp://a", false},  {u"http:/a", false},    {u"http://", true},
+      {u"http:", false},     {u"www.", true},        {u"www", false},        {u"wwwx", false},
+      {u"w3://x", true},     {u"a:b//", false},      {u"www.x://", true},
   };
   for (const auto& c : cases) EXPECT_EQ(LooksLikeUrl(c.token, 0, c.token.size()), c.url);
 }
@@ -120,13 +119,12 @@ TEST(FindNumericSeparatorSpan, ReportsTheStretchBetweenTheDigits) {
 
 TEST(IsNumericSeparatorChar, ClassesInOrder) {
   for (char16_t c : {u'#', u'+', u'-', u'/', u':', u'\\', u'_', u'~', u'!', u'*', u'?',
-                     char16_t(0x2010), char16_t(0x2015), char16_t(0x2026),
-                     char16_t(0x2044), char16_t(0x2212), char16_t(0x2215),
-                     char16_t(0x2236)}) {
+                     char16_t(0x2010), char16_t(0x2015), char16_t(0x2026), char16_t(0x2044),
+                     char16_t(0x2212), char16_t(0x2215), char16_t(0x2236)}) {
     EXPECT_TRUE(IsNumericSeparatorChar(c)) << std::hex << int(c);
   }
-  for (char16_t c : {u',', u'.', u' ', u'\t', u'a', u'Я', u'5', char16_t(0x00AD),
-                     char16_t(0x200B), char16_t(0xFEFF), char16_t(0x2016)}) {
+  for (char16_t c : {u',', u'.', u' ', u'\t', u'a', u'Я', u'5', char16_t(0x00AD), char16_t(0x200B),
+                     char16_t(0xFEFF), char16_t(0x2016)}) {
     EXPECT_FALSE(IsNumericSeparatorChar(c)) << std::hex << int(c);
   }
 }

@@ -38,9 +38,9 @@ TEST(PrepareBeforeRulex, SingleCharacterShortcutTakesTheFirstEntry) {
                {u'&', u"", u""}};
   EXPECT_EQ(Single(u"%", p), u"знак проце+нта");  // tail: sanitized, stress converted
   EXPECT_EQ(Single(u"  % ", p), u"знак проце+нта");
-  EXPECT_EQ(Single(u"#", p), u"решётка");           // empty alone: in_word
-  EXPECT_EQ(Single(u"&", p), u"");                  // both empty: dropped later
-  EXPECT_EQ(Single(u"x", p), u"x");                 // no entry: spelled
+  EXPECT_EQ(Single(u"#", p), u"решётка");  // empty alone: in_word
+  EXPECT_EQ(Single(u"&", p), u"");         // both empty: dropped later
+  EXPECT_EQ(Single(u"x", p), u"x");        // no entry: spelled
   EXPECT_EQ(Single(u"б", p), u"бэ");
 }
 
@@ -127,20 +127,18 @@ TEST(PrepareWithTrace, ReportsEveryStepOfTheSameDriver) {
       });
   EXPECT_EQ(result, PrepareBeforeRulex(text, p, false));
   EXPECT_EQ(last, result);
-  EXPECT_EQ(steps, (std::vector<std::string>{
-                       "NormalizeNumericSeparators", "ApplyCharacterReadings",
-                       "JoinAdpositions", "ReadIsolatedLetters", "SpellConsonantWords",
-                       "ApplyDictionary", "ReadDecimalPoints", "ApplyTextSymbolReadings",
-                       "ReadIsolatedLatinLetters", "TransliterateLatin", "SanitizeInput",
-                       "ConvertStressMarks", "SanitizeInput"}));
+  EXPECT_EQ(steps,
+            (std::vector<std::string>{
+                "NormalizeNumericSeparators", "ApplyCharacterReadings", "JoinAdpositions",
+                "ReadIsolatedLetters", "SpellConsonantWords", "ApplyDictionary",
+                "ReadDecimalPoints", "ApplyTextSymbolReadings", "ReadIsolatedLatinLetters",
+                "TransliterateLatin", "SanitizeInput", "ConvertStressMarks", "SanitizeInput"}));
   steps.clear();
-  PrepareWithTrace(u"ab", p, true, [&](std::string_view step, const std::u16string&) {
-    steps.emplace_back(step);
-  });
-  EXPECT_EQ(steps, (std::vector<std::string>{"NormalizeNumericSeparators",
-                                             "ApplyCharacterReadings", "SpellCharacters",
-                                             "SanitizeInput", "ConvertStressMarks",
-                                             "SanitizeInput"}));
+  PrepareWithTrace(u"ab", p, true,
+                   [&](std::string_view step, const std::u16string&) { steps.emplace_back(step); });
+  EXPECT_EQ(steps, (std::vector<std::string>{"NormalizeNumericSeparators", "ApplyCharacterReadings",
+                                             "SpellCharacters", "SanitizeInput",
+                                             "ConvertStressMarks", "SanitizeInput"}));
 }
 
 }  // namespace

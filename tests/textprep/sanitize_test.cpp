@@ -21,10 +21,10 @@ TEST(SanitizeInput, CleansMarkupInvisiblesControlsAndSpaces) {
       {u"a<b>c", u"a c"},
       {u"x > y", u"x y"},
       {u"<p> <br/>\u200B\uFEFF </p>", u""},
-      {u"при\u00ADвет", u"привет"},            // soft hyphen joins the halves
+      {u"при\u00ADвет", u"привет"},  // soft hyphen joins the halves
       {u"a\t\u00A0\n b", u"a b"},
       {u"a\u202Fb\rc", u"a b c"},
-      {u"a\u2801b", u"a b"},                   // Braille pattern
+      {u"a\u2801b", u"a b"},  // Braille pattern
       {u"a\u2900b", u"a\u2900b"},
       {u"a\u0007b\u001Bc\u007Fd", u"abc\u007Fd"},
       {u"a\u000B\u000Cb", u"ab"},
@@ -32,8 +32,9 @@ TEST(SanitizeInput, CleansMarkupInvisiblesControlsAndSpaces) {
       {u"a\u2003b\u3000c", u"a\u2003b\u3000c"},  // other spaces stay inside
       {u"\u2010\u2028\u2029", u"\u2010\u2028\u2029"},
       {u"f(x)", u"f(x)"},
-      {std::u16string(u"a\0b", 3), u"ab"},     // NUL is a control like the rest
-      {std::u16string{0xD800, u'x', 0xDFFF}, std::u16string{0xD800, u'x', 0xDFFF}},    // lone surrogates are units too
+      {std::u16string(u"a\0b", 3), u"ab"},  // NUL is a control like the rest
+      {std::u16string{0xD800, u'x', 0xDFFF},
+       std::u16string{0xD800, u'x', 0xDFFF}},  // lone surrogates are units too
   };
   for (const auto& c : cases) EXPECT_EQ(SanitizeInput(c.in, false), c.out);
 }
@@ -55,12 +56,12 @@ TEST(StripTags, UnclosedTagDropsNothing) {
 }
 
 TEST(IsTransparentFormat, MatchesExactlyTheInvisibleFormatCharacters) {
-  for (char16_t c : {0x00AD, 0x034F, 0x061C, 0x200B, 0x200F, 0x202A, 0x202E, 0x2060,
-                     0x2065, 0x206F, 0xFE00, 0xFE0F, 0xFEFF}) {
+  for (char16_t c : {0x00AD, 0x034F, 0x061C, 0x200B, 0x200F, 0x202A, 0x202E, 0x2060, 0x2065, 0x206F,
+                     0xFE00, 0xFE0F, 0xFEFF}) {
     EXPECT_TRUE(IsTransparentFormat(c)) << std::hex << int(c);
   }
-  for (char16_t c : {0x0000, 0x00A0, 0x200A, 0x2010, 0x2028, 0x2029, 0x202F, 0x205F,
-                     0x2070, 0xFDFF, 0xFE10, 0xFEFE, 0xFFFF}) {
+  for (char16_t c : {0x0000, 0x00A0, 0x200A, 0x2010, 0x2028, 0x2029, 0x202F, 0x205F, 0x2070, 0xFDFF,
+                     0xFE10, 0xFEFE, 0xFFFF}) {
     EXPECT_FALSE(IsTransparentFormat(c)) << std::hex << int(c);
   }
 }

@@ -31,10 +31,8 @@ TEST(SplitForSynthesis, CutsAfterBreakCharacters) {
   ExpectChunks(SplitForSynthesis(u"а, б; в", u".", 400, u",;", 150, false),
                {{u"а,", 150}, {u" б;", 150}, {u" в", 0}});
   // A character of both sets takes the primary pause.
-  ExpectChunks(SplitForSynthesis(u"а,б", u",", 400, u",", 150, false),
-               {{u"а,", 400}, {u"б", 0}});
-  ExpectChunks(SplitForSynthesis(u"а,б", u",", -1, u",", 150, false),
-               {{u"а,", 150}, {u"б", 0}});
+  ExpectChunks(SplitForSynthesis(u"а,б", u",", 400, u",", 150, false), {{u"а,", 400}, {u"б", 0}});
+  ExpectChunks(SplitForSynthesis(u"а,б", u",", -1, u",", 150, false), {{u"а,", 150}, {u"б", 0}});
 }
 
 TEST(SplitForSynthesis, CutsInsideNumbersAndAddressesWithoutPause) {

@@ -16,16 +16,16 @@ TEST(StressMarks, FirstAccentOfEachWordBecomesPlus) {
   const StressCase cases[] = {
       {u"", u""},
       {u"приве\u0301т", u"приве+т"},
-      {u"мо\u0301ло\u0301ко", u"мо+ло ко"},           // a second accent splits
+      {u"мо\u0301ло\u0301ко", u"мо+ло ко"},  // a second accent splits
       {u"мо\u0301ре и го\u0301ры", u"мо+ре и го+ры"},
       {u"ё\u0301ж", u"ё+ж"},
-      {u"a\u0301", u"a+"},                             // a run of its own
+      {u"a\u0301", u"a+"},  // a run of its own
       {u"5\u0301", u"5+"},
       {u"\u0301", u"+"},
-      {u"\u0301\u0301", u"+"},                         // the trailing space goes
+      {u"\u0301\u0301", u"+"},  // the trailing space goes
       {u"а\u0301\u0301\u0301б", u"а+ б"},
-      {u"а\u0301+б\u0301", u"а++б+"},                  // '+' ends a word
-      {u"мо\u0301reло\u0301", u"мо+reло+"},            // so do Latin letters
+      {u"а\u0301+б\u0301", u"а++б+"},        // '+' ends a word
+      {u"мо\u0301reло\u0301", u"мо+reло+"},  // so do Latin letters
       {u"  a  \t b \n", u"a b"},
       {u"без ударения", u"без ударения"},
   };

@@ -9,8 +9,8 @@ TEST(LowerChar, FoldsLatinAndRussianCapitalsByFixedRules) {
   const struct {
     char16_t in, out;
   } cases[] = {
-      {u'A', u'a'}, {u'Z', u'z'}, {u'a', u'a'}, {u'А', u'а'}, {u'Я', u'я'},
-      {u'Ё', u'ё'}, {u'ё', u'ё'}, {u'5', u'5'}, {u'.', u'.'}, {u'@', u'@'},
+      {u'A', u'a'}, {u'Z', u'z'},     {u'a', u'a'}, {u'А', u'а'}, {u'Я', u'я'},
+      {u'Ё', u'ё'}, {u'ё', u'ё'},     {u'5', u'5'}, {u'.', u'.'}, {u'@', u'@'},
       {u'[', u'['}, {0x040F, 0x040F},  // Џ is not Russian: towlower, "C" locale
   };
   for (const auto& c : cases) EXPECT_EQ(LowerChar(c.in), c.out) << int(c.in);

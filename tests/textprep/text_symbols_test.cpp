@@ -18,9 +18,9 @@ Profile SymbolsProfile() {
   Profile p;
   p.read_text_symbols = true;
   p.text_symbols = {
-      {u"*", u"звезда"}, {u"+", u"плюс"},   {u"-", u"минус"},  {u".", u"точка"},
-      {u",", u"запятая"}, {u"/", u"слэш"},  {u"@", u"собака"}, {u"%", u""},
-      {u"#", u"решётка"}, {u"#", u"хеш"},   {u" A ", u"эй"},   {u" ", u"пробел"},
+      {u"*", u"звезда"},  {u"+", u"плюс"}, {u"-", u"минус"},  {u".", u"точка"},
+      {u",", u"запятая"}, {u"/", u"слэш"}, {u"@", u"собака"}, {u"%", u""},
+      {u"#", u"решётка"}, {u"#", u"хеш"},  {u" A ", u"эй"},   {u" ", u"пробел"},
       {u"ж", u"жук"},
   };
   return p;
@@ -35,15 +35,15 @@ TEST(TextSymbolReadings, ReadsSymbolsSetOffBySpaces) {
       {u"**", u"звезда звезда "},
       {u"x *", u"x звезда "},
       {u"x*y", u"x звезда y"},
-      {u"x%y", u"x  y"},             // empty reading after a non-space
-      {u"x %", u"x  "},              // ... and after a space
-      {u"#", u"хеш "},               // the later entry wins
-      {u"а+б", u"а+б"},              // stress mark inside a Russian word
-      {u"2+2", u"2+2"},              // separator between numbers
+      {u"x%y", u"x  y"},  // empty reading after a non-space
+      {u"x %", u"x  "},   // ... and after a space
+      {u"#", u"хеш "},    // the later entry wins
+      {u"а+б", u"а+б"},   // stress mark inside a Russian word
+      {u"2+2", u"2+2"},   // separator between numbers
       {u"x+y", u"x плюс y"},
       {u"+x", u"плюс x"},
       {u"б+", u"б плюс "},
-      {u"1 + 2", u"1 плюс  2"},      // spaces are not folded here
+      {u"1 + 2", u"1 плюс  2"},  // spaces are not folded here
       {u"x-y", u"x-y"},
       {u"а-б", u"а-б"},
       {u"1-2", u"1-2"},
@@ -56,12 +56,12 @@ TEST(TextSymbolReadings, ReadsSymbolsSetOffBySpaces) {
       {u"x,y", u"x запятая y"},
       {u"1.2.3", u"1.2.3"},
       {u"http://site.ru/doc", u"http://site.ru/doc"},
-      {u"www.site.ru/", u"www.site.ru слэш "},     // the closing slash is read
+      {u"www.site.ru/", u"www.site.ru слэш "},      // the closing slash is read
       {u"me@site.ru", u"me собака site точка ru"},  // not a web address
-      {u"a", u"эй "},                // key folded and trimmed
+      {u"a", u"эй "},                               // key folded and trimmed
       {u"A", u"эй "},
-      {u"x y", u"x y"},              // a whitespace key never applies
-      {u"ножи", u"но жук и"},        // letters are read inside words too
+      {u"x y", u"x y"},        // a whitespace key never applies
+      {u"ножи", u"но жук и"},  // letters are read inside words too
       {u"ЖЖ", u"жук жук "},
   };
   for (const auto& c : cases) {

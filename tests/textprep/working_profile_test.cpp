@@ -108,17 +108,17 @@ TEST(WorkingProfile, AddDefaultLetterReadingComparesFoldedUntrimmedKeys) {
 
 TEST(WorkingProfile, BuildReadingMapKeepsTheLastTrimmedFoldedKey) {
   const Pairs list = {
-      {u"x", u"1"},   {u"X", u"2"},     {u" Y\t", u"y!"}, {u"  ", u"blank"},
-      {u"z", u""},    {u"Ё", u"йо"},    {u"ab", u"ab!"},
+      {u"x", u"1"}, {u"X", u"2"},  {u" Y\t", u"y!"}, {u"  ", u"blank"},
+      {u"z", u""},  {u"Ё", u"йо"}, {u"ab", u"ab!"},
   };
   const ReadingMap map = BuildReadingMap(list);
   const struct {
     char16_t c;
     std::optional<std::u16string> reading;
   } cases[] = {
-      {u'x', u"2"}, {u'X', u"2"},  {u'y', u"y!"}, {u'Y', u"y!"}, {u'z', u""},
-      {u'ё', u"йо"}, {u'Ё', u"йо"}, {u' ', std::nullopt}, {u'a', std::nullopt},
-      {u'q', std::nullopt},
+      {u'x', u"2"},         {u'X', u"2"},         {u'y', u"y!"}, {u'Y', u"y!"},
+      {u'z', u""},          {u'ё', u"йо"},        {u'Ё', u"йо"}, {u' ', std::nullopt},
+      {u'a', std::nullopt}, {u'q', std::nullopt},
   };
   for (const auto& c : cases) {
     const auto found = FindCharReading(map, c.c);
@@ -136,17 +136,16 @@ TEST(WorkingProfile, ConsonantNameCoversExactlyTheRussianConsonants) {
     char16_t c;
     const char16_t* name;
   } named[] = {
-      {u'б', u"бэ"}, {u'в', u"вэ"}, {u'г', u"гэ"}, {u'д', u"дэ"}, {u'ж', u"жэ"},
-      {u'з', u"зэ"}, {u'к', u"ка"}, {u'л', u"эл"}, {u'м', u"эм"}, {u'н', u"эн"},
-      {u'п', u"пэ"}, {u'р', u"эр"}, {u'с', u"эс"}, {u'т', u"тэ"}, {u'ф', u"эф"},
-      {u'х', u"ха"}, {u'ц', u"цэ"}, {u'ч', u"че"}, {u'ш', u"ша"}, {u'щ', u"ща"},
-      {u'Б', u"бэ"}, {u'Щ', u"ща"}, {u'Т', u"тэ"},
+      {u'б', u"бэ"}, {u'в', u"вэ"}, {u'г', u"гэ"}, {u'д', u"дэ"}, {u'ж', u"жэ"}, {u'з', u"зэ"},
+      {u'к', u"ка"}, {u'л', u"эл"}, {u'м', u"эм"}, {u'н', u"эн"}, {u'п', u"пэ"}, {u'р', u"эр"},
+      {u'с', u"эс"}, {u'т', u"тэ"}, {u'ф', u"эф"}, {u'х', u"ха"}, {u'ц', u"цэ"}, {u'ч', u"че"},
+      {u'ш', u"ша"}, {u'щ', u"ща"}, {u'Б', u"бэ"}, {u'Щ', u"ща"}, {u'Т', u"тэ"},
   };
   for (const auto& c : named) {
     EXPECT_EQ(ConsonantName(c.c), std::optional<std::u16string_view>(c.name)) << int(c.c);
   }
-  for (const char16_t c : {u'а', u'е', u'ё', u'Ё', u'и', u'й', u'Й', u'о', u'у', u'ы', u'ъ',
-                           u'ь', u'э', u'ю', u'я', u'b', u'B', u'5', u' '}) {
+  for (const char16_t c : {u'а', u'е', u'ё', u'Ё', u'и', u'й', u'Й', u'о', u'у', u'ы', u'ъ', u'ь',
+                           u'э', u'ю', u'я', u'b', u'B', u'5', u' '}) {
     EXPECT_EQ(ConsonantName(c), std::nullopt) << int(c);
   }
 }

@@ -99,8 +99,7 @@ struct Api {
   decltype(&tarnwick_helper_finish_after_rulex) finish_after_rulex = nullptr;
   decltype(&tarnwick_helper_normalize_numeric) normalize_numeric = nullptr;
   decltype(&tarnwick_helper_is_core_numeric_separator) is_core_numeric_separator = nullptr;
-  decltype(&tarnwick_helper_is_core_numeric_separator_ex) is_core_numeric_separator_ex =
-      nullptr;
+  decltype(&tarnwick_helper_is_core_numeric_separator_ex) is_core_numeric_separator_ex = nullptr;
   decltype(&tarnwick_helper_split_for_synthesis) split_for_synthesis = nullptr;
 };
 
@@ -122,8 +121,7 @@ bool Resolve(HMODULE dll, const char* name, Function& slot) {
 
 bool ResolveAll(HMODULE dll) {
   bool all = true;
-#define TARNWICK_RESOLVE(field) \
-  all = Resolve(dll, "tarnwick_helper_" #field, g_api.field) && all
+#define TARNWICK_RESOLVE(field) all = Resolve(dll, "tarnwick_helper_" #field, g_api.field) && all
   TARNWICK_RESOLVE(profile_create);
   TARNWICK_RESOLVE(profile_destroy);
   TARNWICK_RESOLVE(profile_clear);
@@ -169,15 +167,15 @@ std::wstring Call(const TextFunction& function, const wchar_t* text, int* return
   return std::wstring(buffer.data());
 }
 
-void CheckText(const TextFunction& function, const std::string& function_name,
-               const wchar_t* text, const wchar_t* expected) {
+void CheckText(const TextFunction& function, const std::string& function_name, const wchar_t* text,
+               const wchar_t* expected) {
   g_step = function_name;
   int returned = 0;
   const std::wstring actual = Call(function, text, &returned);
   const std::wstring wanted(expected);
   Check(actual == wanted && returned == static_cast<int>(wanted.size()) + 1,
-        std::string(function_name) + "(" + Show(text) + ") gave " + Show(actual) +
-            " (returned " + std::to_string(returned) + "), expected " + Show(wanted));
+        std::string(function_name) + "(" + Show(text) + ") gave " + Show(actual) + " (returned " +
+            std::to_string(returned) + "), expected " + Show(wanted));
 }
 
 // The units of buffer[from, kBufferSize) are all still the guard.
@@ -196,10 +194,10 @@ void CheckCapacity(const TextFunction& function, const std::string& function_nam
   for (wchar_t& unit : buffer) unit = kGuard;
   const int full = static_cast<int>(result.size()) + 1;
   const int returned = function(text, buffer, capacity);
-  const std::string what = function_name + "(" + Show(text) +
-                           ", buffer, capacity " + std::to_string(capacity) + ")";
-  Check(returned == full, what + " returned " + std::to_string(returned) + ", expected " +
-                              std::to_string(full));
+  const std::string what =
+      function_name + "(" + Show(text) + ", buffer, capacity " + std::to_string(capacity) + ")";
+  Check(returned == full,
+        what + " returned " + std::to_string(returned) + ", expected " + std::to_string(full));
   if (capacity <= 0) {
     Check(GuardIntact(buffer, 0), what + " wrote into the buffer");
     return;
@@ -208,12 +206,11 @@ void CheckCapacity(const TextFunction& function, const std::string& function_nam
                          ? capacity - 1
                          : static_cast<int>(result.size());
   Check(std::wmemcmp(buffer, result.data(), static_cast<std::size_t>(copied)) == 0,
-        what + " wrote " + Show(buffer, static_cast<std::size_t>(copied)) +
-            ", expected " + Show(result.data(), static_cast<std::size_t>(copied)));
-  Check(buffer[copied] == L'\0', what + " did not end the text with NUL at [" +
-                                     std::to_string(copied) + "]");
-  Check(GuardIntact(buffer, copied + 1),
-        what + " wrote beyond [" + std::to_string(copied) + "]");
+        what + " wrote " + Show(buffer, static_cast<std::size_t>(copied)) + ", expected " +
+            Show(result.data(), static_cast<std::size_t>(copied)));
+  Check(buffer[copied] == L'\0',
+        what + " did not end the text with NUL at [" + std::to_string(copied) + "]");
+  Check(GuardIntact(buffer, copied + 1), what + " wrote beyond [" + std::to_string(copied) + "]");
 }
 
 // The whole output-buffer protocol for one function and one input whose
@@ -227,12 +224,10 @@ void CheckBufferProtocol(const TextFunction& function, const std::string& functi
 
   int returned = function(text, nullptr, 0);
   Check(returned == full, name + "(" + Show(text) + ", NULL, 0) returned " +
-                              std::to_string(returned) + ", expected " +
-                              std::to_string(full));
+                              std::to_string(returned) + ", expected " + std::to_string(full));
   returned = function(text, nullptr, 8);
   Check(returned == full, name + "(" + Show(text) + ", NULL, 8) returned " +
-                              std::to_string(returned) + ", expected " +
-                              std::to_string(full));
+                              std::to_string(returned) + ", expected " + std::to_string(full));
 
   for (const int capacity : {0, 1, -1, INT_MIN, full, 4, full - 1, full + 1, kBufferSize}) {
     CheckCapacity(function, function_name, text, result, capacity);
@@ -242,12 +237,12 @@ void CheckBufferProtocol(const TextFunction& function, const std::string& functi
   wchar_t buffer[kBufferSize];
   for (wchar_t& unit : buffer) unit = kGuard;
   returned = function(nullptr, buffer, kBufferSize);
-  Check(returned == 0, name + "(NULL, buffer, " + std::to_string(kBufferSize) +
-                           ") returned " + std::to_string(returned) + ", expected 0");
+  Check(returned == 0, name + "(NULL, buffer, " + std::to_string(kBufferSize) + ") returned " +
+                           std::to_string(returned) + ", expected 0");
   Check(GuardIntact(buffer, 0), name + "(NULL, buffer, ...) wrote into the buffer");
   returned = function(nullptr, nullptr, 0);
-  Check(returned == 0, name + "(NULL, NULL, 0) returned " + std::to_string(returned) +
-                           ", expected 0");
+  Check(returned == 0,
+        name + "(NULL, NULL, 0) returned " + std::to_string(returned) + ", expected 0");
 
   // The empty text is a result of length 0.
   returned = function(L"", buffer, kBufferSize);
@@ -303,19 +298,17 @@ void CheckFinishAfterRulex() {
 void CheckSeparator(const wchar_t* text, int position, int expected) {
   g_step = "tarnwick_helper_is_core_numeric_separator";
   const int actual = g_api.is_core_numeric_separator(text, position);
-  Check(actual == expected, "tarnwick_helper_is_core_numeric_separator(" + Show(text) +
-                                ", " + std::to_string(position) + ") gave " +
-                                std::to_string(actual) + ", expected " +
-                                std::to_string(expected));
+  Check(actual == expected, "tarnwick_helper_is_core_numeric_separator(" + Show(text) + ", " +
+                                std::to_string(position) + ") gave " + std::to_string(actual) +
+                                ", expected " + std::to_string(expected));
 }
 
 void CheckSeparatorEx(const wchar_t* text, int position, int accept, int expected) {
   g_step = "tarnwick_helper_is_core_numeric_separator_ex";
   const int actual = g_api.is_core_numeric_separator_ex(text, position, accept);
-  Check(actual == expected, "tarnwick_helper_is_core_numeric_separator_ex(" + Show(text) +
-                                ", " + std::to_string(position) + ", " +
-                                std::to_string(accept) + ") gave " +
-                                std::to_string(actual) + ", expected " +
+  Check(actual == expected, "tarnwick_helper_is_core_numeric_separator_ex(" + Show(text) + ", " +
+                                std::to_string(position) + ", " + std::to_string(accept) +
+                                ") gave " + std::to_string(actual) + ", expected " +
                                 std::to_string(expected));
 }
 
@@ -355,9 +348,8 @@ Split RunSplit(const wchar_t* text, const wchar_t* primary, int primary_pause,
   g_step = "tarnwick_helper_split_for_synthesis";
   Split split;
   for (int i = 0; i < kSlots; ++i) split.ends[i] = split.pauses[i] = kIntGuard;
-  split.count = g_api.split_for_synthesis(text, primary, primary_pause, secondary,
-                                          secondary_pause, accept, split.ends,
-                                          split.pauses, capacity);
+  split.count = g_api.split_for_synthesis(text, primary, primary_pause, secondary, secondary_pause,
+                                          accept, split.ends, split.pauses, capacity);
   return split;
 }
 
@@ -385,47 +377,43 @@ void CheckSplit() {
       L"\x0434\x0435\x043B\x0430?";
 
   Split split = RunSplit(greeting, L".?!", 400, nullptr, 0, 0, kSlots);
-  Check(split.count == 2 && split.ends[0] == 7 && split.ends[1] == 17 &&
-            split.pauses[0] == 400 && split.pauses[1] == 400 && Untouched(split, 2),
-        std::string(name) + "(" + Show(greeting) + ", \".?!\", 400) gave " +
-            ShowSplit(split) + ", expected count 2, ends/pauses 7/400 17/400");
+  Check(split.count == 2 && split.ends[0] == 7 && split.ends[1] == 17 && split.pauses[0] == 400 &&
+            split.pauses[1] == 400 && Untouched(split, 2),
+        std::string(name) + "(" + Show(greeting) + ", \".?!\", 400) gave " + ShowSplit(split) +
+            ", expected count 2, ends/pauses 7/400 17/400");
 
   split = RunSplit(greeting, L".?!", 400, nullptr, 0, 0, 0);
-  Check(split.count == 2 && Untouched(split, 0),
-        std::string(name) + " with capacity 0 gave " + ShowSplit(split) +
-            ", expected count 2 and nothing written");
+  Check(split.count == 2 && Untouched(split, 0), std::string(name) + " with capacity 0 gave " +
+                                                     ShowSplit(split) +
+                                                     ", expected count 2 and nothing written");
 
   split = RunSplit(greeting, L".?!", 400, nullptr, 0, 0, -3);
-  Check(split.count == 2 && Untouched(split, 0),
-        std::string(name) + " with capacity -3 gave " + ShowSplit(split) +
-            ", expected count 2 and nothing written");
+  Check(split.count == 2 && Untouched(split, 0), std::string(name) + " with capacity -3 gave " +
+                                                     ShowSplit(split) +
+                                                     ", expected count 2 and nothing written");
 
   // One of the arrays missing: the count only.
   {
     int pauses[kSlots];
     for (int& pause : pauses) pause = kIntGuard;
-    int count = g_api.split_for_synthesis(greeting, L".?!", 400, nullptr, 0, 0, nullptr,
-                                          pauses, kSlots);
+    int count =
+        g_api.split_for_synthesis(greeting, L".?!", 400, nullptr, 0, 0, nullptr, pauses, kSlots);
     bool untouched = true;
     for (const int pause : pauses) untouched = untouched && pause == kIntGuard;
-    Check(count == 2 && untouched, std::string(name) + " with null ends returned " +
-                                       std::to_string(count) +
-                                       (untouched ? "" : " and wrote pauses") +
-                                       ", expected 2 and nothing written");
+    Check(count == 2 && untouched,
+          std::string(name) + " with null ends returned " + std::to_string(count) +
+              (untouched ? "" : " and wrote pauses") + ", expected 2 and nothing written");
     int ends[kSlots];
     for (int& end : ends) end = kIntGuard;
-    count = g_api.split_for_synthesis(greeting, L".?!", 400, nullptr, 0, 0, ends, nullptr,
-                                      kSlots);
+    count = g_api.split_for_synthesis(greeting, L".?!", 400, nullptr, 0, 0, ends, nullptr, kSlots);
     untouched = true;
     for (const int end : ends) untouched = untouched && end == kIntGuard;
-    Check(count == 2 && untouched, std::string(name) + " with null pauses returned " +
-                                       std::to_string(count) +
-                                       (untouched ? "" : " and wrote ends") +
-                                       ", expected 2 and nothing written");
-    count = g_api.split_for_synthesis(greeting, L".?!", 400, nullptr, 0, 0, nullptr,
-                                      nullptr, 0);
-    Check(count == 2, std::string(name) + " with null arrays returned " +
-                          std::to_string(count) + ", expected 2");
+    Check(count == 2 && untouched,
+          std::string(name) + " with null pauses returned " + std::to_string(count) +
+              (untouched ? "" : " and wrote ends") + ", expected 2 and nothing written");
+    count = g_api.split_for_synthesis(greeting, L".?!", 400, nullptr, 0, 0, nullptr, nullptr, 0);
+    Check(count == 2, std::string(name) + " with null arrays returned " + std::to_string(count) +
+                          ", expected 2");
   }
 
   // А. Б. В.: three chunks, room for one.
@@ -437,8 +425,7 @@ void CheckSplit() {
         std::string(name) + "(" + Show(three) + ", \".\", 250) gave " + ShowSplit(split) +
             ", expected count 3, ends/pauses 2/250 5/250 8/250");
   split = RunSplit(three, L".", 250, nullptr, 0, 0, 1);
-  Check(split.count == 3 && split.ends[0] == 2 && split.pauses[0] == 250 &&
-            Untouched(split, 1),
+  Check(split.count == 3 && split.ends[0] == 2 && split.pauses[0] == 250 && Untouched(split, 1),
         std::string(name) + "(" + Show(three) + ", capacity 1) gave " + ShowSplit(split) +
             ", expected count 3 and only 2/250 written");
 
@@ -451,20 +438,20 @@ void CheckSplit() {
 
   // No break sets: a numeric separator still cuts.
   split = RunSplit(L"10:30", nullptr, 0, nullptr, 0, 0, kSlots);
-  Check(split.count == 2 && split.ends[0] == 3 && split.ends[1] == 5 &&
-            split.pauses[0] == 0 && split.pauses[1] == 0 && Untouched(split, 2),
+  Check(split.count == 2 && split.ends[0] == 3 && split.ends[1] == 5 && split.pauses[0] == 0 &&
+            split.pauses[1] == 0 && Untouched(split, 2),
         std::string(name) + "(\"10:30\", NULL, 0, NULL, 0) gave " + ShowSplit(split) +
             ", expected count 2, ends/pauses 3/0 5/0");
 
   split = RunSplit(nullptr, L".", 400, nullptr, 0, 0, kSlots);
-  Check(split.count == 0 && Untouched(split, 0),
-        std::string(name) + "(NULL, ...) gave " + ShowSplit(split) +
-            ", expected 0 and nothing written");
+  Check(split.count == 0 && Untouched(split, 0), std::string(name) + "(NULL, ...) gave " +
+                                                     ShowSplit(split) +
+                                                     ", expected 0 and nothing written");
 
   split = RunSplit(L"", L".", 400, nullptr, 0, 0, kSlots);
-  Check(split.count == 0 && Untouched(split, 0),
-        std::string(name) + "(\"\", ...) gave " + ShowSplit(split) +
-            ", expected 0 and nothing written");
+  Check(split.count == 0 && Untouched(split, 0), std::string(name) + "(\"\", ...) gave " +
+                                                     ShowSplit(split) +
+                                                     ", expected 0 and nothing written");
 }
 
 // ---------------------------------------------------------------------------
@@ -574,8 +561,8 @@ class ScopedProfile {
 
 // tarnwick_helper_prepare with its profile and mode bound.
 TextFunction PrepareWith(const tarnwick_helper_profile* profile, int single_character) {
-  return [profile, single_character](const tarnwick_helper_char* text,
-                                     tarnwick_helper_char* out, int capacity) {
+  return [profile, single_character](const tarnwick_helper_char* text, tarnwick_helper_char* out,
+                                     int capacity) {
     return g_api.prepare(profile, text, single_character, out, capacity);
   };
 }
@@ -655,10 +642,8 @@ const PrepareCase kPrepareCases[] = {
     {"fresh", nullptr, L"\x043C\x043E\x0301\x043B\x043E\x0301\x043A\x043E", 0,
      L"\x043C\x043E+\x043B\x043E \x043A\x043E"},
     // ФСБ -> эфэсбэ: consonant words are spelled by default.
-    {"fresh", nullptr, L"\x0424\x0421\x0411", 0,
-     L"\x044D\x0444\x044D\x0441\x0431\x044D"},
-    {"no consonant spelling", SpellNoWords, L"\x0424\x0421\x0411", 0,
-     L"\x0424\x0421\x0411"},
+    {"fresh", nullptr, L"\x0424\x0421\x0411", 0, L"\x044D\x0444\x044D\x0441\x0431\x044D"},
+    {"no consonant spelling", SpellNoWords, L"\x0424\x0421\x0411", 0, L"\x0424\x0421\x0411"},
     // в доме -> вэ доме: without prepositions a lone в is read by its name.
     {"fresh", nullptr, L"\x0432 \x0434\x043E\x043C\x0435", 0,
      L"\x0432\x044D \x0434\x043E\x043C\x0435"},
@@ -672,20 +657,19 @@ const PrepareCase kPrepareCases[] = {
     {"single_latin x", AddSingleLatinX, L"(x)", 0, L"(\x044D\x043A\x0441)"},
     {"single_latin x", AddSingleLatinX, L"xy", 0, L"xy"},
     // это т.е. дом -> это то есть дом, whatever the key's case in the text.
-    {"dictionary", AddDictionaryTe,
-     L"\x044D\x0442\x043E \x0442.\x0435. \x0434\x043E\x043C", 0,
+    {"dictionary", AddDictionaryTe, L"\x044D\x0442\x043E \x0442.\x0435. \x0434\x043E\x043C", 0,
      L"\x044D\x0442\x043E \x0442\x043E \x0435\x0441\x0442\x044C \x0434\x043E\x043C"},
-    {"dictionary", AddDictionaryTe, L"\x0422.\x0415.", 0,
-     L"\x0442\x043E \x0435\x0441\x0442\x044C"},
+    {"dictionary", AddDictionaryTe, L"\x0422.\x0415.", 0, L"\x0442\x043E \x0435\x0441\x0442\x044C"},
     // 3.14 -> 3 точка 14.
-    {"decimal point .", SetDecimalPoint, L"3.14", 0,
-     L"3 \x0442\x043E\x0447\x043A\x0430 14"},
+    {"decimal point .", SetDecimalPoint, L"3.14", 0, L"3 \x0442\x043E\x0447\x043A\x0430 14"},
     {"fresh", nullptr, L"3.14", 0, L"3.14"},
     {"latin sh", AddLatinSh, L"shop", 0, L"\x0448op"},
     {"latin sh", AddLatinSh, L"SHOP", 0, L"\x0448OP"},
     // Character by character: each item on its own, spaces between.
     {"latin a", AddLatinA, L"ab", 1, L"\x044D\x0439 b"},
-    {"latin a", AddLatinA, L"ab", 0, L"\x044D\x0439" L"b"},
+    {"latin a", AddLatinA, L"ab", 0,
+     L"\x044D\x0439"
+     L"b"},
     {"fresh", nullptr, L"ab", 1, L"a b"},
     {"fresh", nullptr, L"\x043A", 1, L"\x043A\x0430"},   // к -> ка
     {"fresh", nullptr, L"\x041A", -1, L"\x043A\x0430"},  // К -> ка; any non-zero flag
@@ -715,9 +699,8 @@ void CheckPrepareNullInputs() {
               ", expected 0 and nothing written");
     returned = g_api.prepare(profile.get(), nullptr, single_character, buffer, kBufferSize);
     Check(returned == 0 && GuardIntact(buffer, 0),
-          name + "(profile, NULL text" + mode + ", buffer) returned " +
-              std::to_string(returned) + (GuardIntact(buffer, 0) ? "" : " and wrote") +
-              ", expected 0 and nothing written");
+          name + "(profile, NULL text" + mode + ", buffer) returned " + std::to_string(returned) +
+              (GuardIntact(buffer, 0) ? "" : " and wrote") + ", expected 0 and nothing written");
     returned = g_api.prepare(nullptr, nullptr, single_character, buffer, kBufferSize);
     Check(returned == 0 && GuardIntact(buffer, 0),
           name + "(NULL profile, NULL text" + mode + ", buffer) returned " +
@@ -755,8 +738,7 @@ void CheckPrepare() {
     }
     if (test.fill != nullptr) test.fill(profile.get());
     CheckText(PrepareWith(profile.get(), test.single_character),
-              PrepareName(test.profile_label, test.single_character), test.text,
-              test.expected);
+              PrepareName(test.profile_label, test.single_character), test.text, test.expected);
   }
 
   // Every call reads the profile as it is then: cleared, the preposition is gone.
@@ -768,8 +750,8 @@ void CheckPrepare() {
     }
     const wchar_t* in_the_house = L"\x0432 \x0434\x043E\x043C\x0435";  // в доме
     AddPrepositionV(profile.get());
-    CheckText(PrepareWith(profile.get(), 0), PrepareName("preposition \\u0432", 0),
-              in_the_house, L"\x0432\xE000\x0434\x043E\x043C\x0435");
+    CheckText(PrepareWith(profile.get(), 0), PrepareName("preposition \\u0432", 0), in_the_house,
+              L"\x0432\xE000\x0434\x043E\x043C\x0435");
     g_step = "tarnwick_helper_profile_clear";
     g_api.profile_clear(profile.get());
     CheckText(PrepareWith(profile.get(), 0), PrepareName("cleared", 0), in_the_house,
@@ -784,9 +766,8 @@ void CheckPrepare() {
     const std::wstring finished = Call(g_api.finish_after_rulex, prepared.c_str());
     const std::wstring wanted = L"\x0432\x001F\x0434\x043E\x043C\x0435";
     Check(finished == wanted, "tarnwick_helper_finish_after_rulex(tarnwick_helper_prepare(" +
-                                  Show(in_the_house) + ")) gave " + Show(finished) +
-                                  " (prepared " + Show(prepared) + "), expected " +
-                                  Show(wanted));
+                                  Show(in_the_house) + ")) gave " + Show(finished) + " (prepared " +
+                                  Show(prepared) + "), expected " + Show(wanted));
   }
 }
 

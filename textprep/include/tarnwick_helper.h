@@ -57,53 +57,55 @@ TARNWICK_HELPER_API tarnwick_helper_profile* tarnwick_helper_profile_create(void
 TARNWICK_HELPER_API void tarnwick_helper_profile_destroy(tarnwick_helper_profile* profile);
 TARNWICK_HELPER_API void tarnwick_helper_profile_clear(tarnwick_helper_profile* profile);
 TARNWICK_HELPER_API void tarnwick_helper_profile_set_options(
-    tarnwick_helper_profile* profile, unsigned int spell_consonant_words,
-    int dictionary_first, int use_dictionary, int read_text_symbols,
-    int join_prepositions_to_numbers, int join_postpositions_to_numbers);
+    tarnwick_helper_profile* profile, unsigned int spell_consonant_words, int dictionary_first,
+    int use_dictionary, int read_text_symbols, int join_prepositions_to_numbers,
+    int join_postpositions_to_numbers);
 TARNWICK_HELPER_API void tarnwick_helper_profile_set_decimal_point(
     tarnwick_helper_profile* profile, const tarnwick_helper_char* text);
-TARNWICK_HELPER_API void tarnwick_helper_profile_add_preposition(
-    tarnwick_helper_profile* profile, const tarnwick_helper_char* text);
-TARNWICK_HELPER_API void tarnwick_helper_profile_add_postposition(
-    tarnwick_helper_profile* profile, const tarnwick_helper_char* text);
-TARNWICK_HELPER_API void tarnwick_helper_profile_add_dictionary(
-    tarnwick_helper_profile* profile, const tarnwick_helper_char* key,
-    const tarnwick_helper_char* value);
-TARNWICK_HELPER_API void tarnwick_helper_profile_add_unicode(
-    tarnwick_helper_profile* profile, int code, const tarnwick_helper_char* in_word,
-    const tarnwick_helper_char* alone);
-TARNWICK_HELPER_API void tarnwick_helper_profile_add_latin(
-    tarnwick_helper_profile* profile, const tarnwick_helper_char* key,
-    const tarnwick_helper_char* value);
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_preposition(tarnwick_helper_profile* profile,
+                                                                 const tarnwick_helper_char* text);
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_postposition(tarnwick_helper_profile* profile,
+                                                                  const tarnwick_helper_char* text);
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_dictionary(tarnwick_helper_profile* profile,
+                                                                const tarnwick_helper_char* key,
+                                                                const tarnwick_helper_char* value);
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_unicode(tarnwick_helper_profile* profile,
+                                                             int code,
+                                                             const tarnwick_helper_char* in_word,
+                                                             const tarnwick_helper_char* alone);
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_latin(tarnwick_helper_profile* profile,
+                                                           const tarnwick_helper_char* key,
+                                                           const tarnwick_helper_char* value);
 TARNWICK_HELPER_API void tarnwick_helper_profile_add_single_latin(
     tarnwick_helper_profile* profile, const tarnwick_helper_char* key,
     const tarnwick_helper_char* value);
-TARNWICK_HELPER_API void tarnwick_helper_profile_add_text_symbol(
-    tarnwick_helper_profile* profile, const tarnwick_helper_char* key,
-    const tarnwick_helper_char* value);
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_text_symbol(tarnwick_helper_profile* profile,
+                                                                 const tarnwick_helper_char* key,
+                                                                 const tarnwick_helper_char* value);
 
 /* Prepares text for the stress lexicon with the settings of `profile`;
  * single_character != 0 reads the text character by character. Returns 0 when
  * profile or text is null. */
-TARNWICK_HELPER_API int tarnwick_helper_prepare(
-    const tarnwick_helper_profile* profile, const tarnwick_helper_char* text,
-    int single_character, tarnwick_helper_char* out, int capacity);
+TARNWICK_HELPER_API int tarnwick_helper_prepare(const tarnwick_helper_profile* profile,
+                                                const tarnwick_helper_char* text,
+                                                int single_character, tarnwick_helper_char* out,
+                                                int capacity);
 
 /* Cleans stress marks in text that comes back from the stress lexicon and
  * reduces it to what KOI8-R can carry; join marks come out as U+001F. */
-TARNWICK_HELPER_API int tarnwick_helper_finish_after_rulex(
-    const tarnwick_helper_char* text, tarnwick_helper_char* out, int capacity);
+TARNWICK_HELPER_API int tarnwick_helper_finish_after_rulex(const tarnwick_helper_char* text,
+                                                           tarnwick_helper_char* out, int capacity);
 
 /* Writes every separator run between two numbers as one "-" (or ":"). */
-TARNWICK_HELPER_API int tarnwick_helper_normalize_numeric(
-    const tarnwick_helper_char* text, tarnwick_helper_char* out, int capacity);
+TARNWICK_HELPER_API int tarnwick_helper_normalize_numeric(const tarnwick_helper_char* text,
+                                                          tarnwick_helper_char* out, int capacity);
 
 /* 1 when the unit at `position` belongs to a notation that must stay whole
  * (web address punctuation, a point of a multi-dot number, ':' or '-' between
  * digits); 0 otherwise, also for a null text or a position outside it. The
  * _ex form with a non-zero flag also accepts ',' and '.' between digits. */
-TARNWICK_HELPER_API int tarnwick_helper_is_core_numeric_separator(
-    const tarnwick_helper_char* text, int position);
+TARNWICK_HELPER_API int tarnwick_helper_is_core_numeric_separator(const tarnwick_helper_char* text,
+                                                                  int position);
 TARNWICK_HELPER_API int tarnwick_helper_is_core_numeric_separator_ex(
     const tarnwick_helper_char* text, int position, int accept_decimal_marks);
 
@@ -112,10 +114,9 @@ TARNWICK_HELPER_API int tarnwick_helper_is_core_numeric_separator_ex(
  * capacity > 0, writes the end offset and pause of the first
  * min(capacity, count) chunks. */
 TARNWICK_HELPER_API int tarnwick_helper_split_for_synthesis(
-    const tarnwick_helper_char* text, const tarnwick_helper_char* primary_breaks,
-    int primary_pause, const tarnwick_helper_char* secondary_breaks,
-    int secondary_pause, int accept_decimal_marks, int* ends, int* pauses,
-    int capacity);
+    const tarnwick_helper_char* text, const tarnwick_helper_char* primary_breaks, int primary_pause,
+    const tarnwick_helper_char* secondary_breaks, int secondary_pause, int accept_decimal_marks,
+    int* ends, int* pauses, int capacity);
 
 #ifdef __cplusplus
 } /* extern "C" */
@@ -166,18 +167,15 @@ TARNWICK_HELPER_API std::u16string PrepareBeforeRulex(const std::u16string& text
 TARNWICK_HELPER_API std::u16string FinishAfterRulex(const std::u16string& text);
 TARNWICK_HELPER_API std::u16string NormalizeForKoi8r(const std::u16string& text);
 TARNWICK_HELPER_API std::u16string NormalizeNumericSeparators(const std::u16string& text);
-TARNWICK_HELPER_API bool IsCoreNumericSeparator(const std::u16string& text,
-                                                std::uint64_t position);
-TARNWICK_HELPER_API bool IsCoreNumericSeparator(const std::u16string& text,
-                                                std::uint64_t position,
+TARNWICK_HELPER_API bool IsCoreNumericSeparator(const std::u16string& text, std::uint64_t position);
+TARNWICK_HELPER_API bool IsCoreNumericSeparator(const std::u16string& text, std::uint64_t position,
                                                 bool acceptDecimalMarks);
 TARNWICK_HELPER_API bool IsTransparentFormat(char16_t c);
 TARNWICK_HELPER_API std::u16string SanitizeInput(const std::u16string& text,
                                                  bool parenthesesAsSpaces);
 TARNWICK_HELPER_API std::vector<TextChunk> SplitForSynthesis(
-    const std::u16string& text, const std::u16string& primaryBreaks,
-    std::int32_t primaryPause, const std::u16string& secondaryBreaks,
-    std::int32_t secondaryPause, bool acceptDecimalMarks);
+    const std::u16string& text, const std::u16string& primaryBreaks, std::int32_t primaryPause,
+    const std::u16string& secondaryBreaks, std::int32_t secondaryPause, bool acceptDecimalMarks);
 
 }  // namespace tarnwick_helper
 

@@ -1,9 +1,8 @@
-#include "stages.h"
-
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "stages.h"
 #include "text_primitives.h"
 
 namespace tarnwick_helper {

@@ -8,11 +8,11 @@
 #include "c_text.h"
 #include "split.h"
 
+using tarnwick_helper::BreakSet;
 using tarnwick_helper::DeliverText;
+using tarnwick_helper::ForEachChunk;
 using tarnwick_helper::TextFromC;
 using tarnwick_helper::ViewFromC;
-using tarnwick_helper::BreakSet;
-using tarnwick_helper::ForEachChunk;
 
 extern "C" {
 
@@ -29,8 +29,8 @@ int tarnwick_helper_prepare(const tarnwick_helper_profile* profile,
   }
 }
 
-int tarnwick_helper_finish_after_rulex(const tarnwick_helper_char* text,
-                                       tarnwick_helper_char* out, int capacity) {
+int tarnwick_helper_finish_after_rulex(const tarnwick_helper_char* text, tarnwick_helper_char* out,
+                                       int capacity) {
   if (text == nullptr) return 0;
   try {
     return DeliverText(tarnwick_helper::FinishAfterRulex(TextFromC(text)), out, capacity);
@@ -39,29 +39,26 @@ int tarnwick_helper_finish_after_rulex(const tarnwick_helper_char* text,
   }
 }
 
-int tarnwick_helper_normalize_numeric(const tarnwick_helper_char* text,
-                                      tarnwick_helper_char* out, int capacity) {
+int tarnwick_helper_normalize_numeric(const tarnwick_helper_char* text, tarnwick_helper_char* out,
+                                      int capacity) {
   if (text == nullptr) return 0;
   try {
-    return DeliverText(tarnwick_helper::NormalizeNumericSeparators(TextFromC(text)), out,
-                       capacity);
+    return DeliverText(tarnwick_helper::NormalizeNumericSeparators(TextFromC(text)), out, capacity);
   } catch (...) {
     return 0;
   }
 }
 
-int tarnwick_helper_is_core_numeric_separator(const tarnwick_helper_char* text,
-                                              int position) {
+int tarnwick_helper_is_core_numeric_separator(const tarnwick_helper_char* text, int position) {
   return tarnwick_helper_is_core_numeric_separator_ex(text, position, 0);
 }
 
-int tarnwick_helper_is_core_numeric_separator_ex(const tarnwick_helper_char* text,
-                                                 int position, int accept_decimal_marks) {
+int tarnwick_helper_is_core_numeric_separator_ex(const tarnwick_helper_char* text, int position,
+                                                 int accept_decimal_marks) {
   if (text == nullptr || position < 0) return 0;
   try {
-    return tarnwick_helper::IsCoreNumericSeparator(TextFromC(text),
-                                                   static_cast<std::uint64_t>(position),
-                                                   accept_decimal_marks != 0)
+    return tarnwick_helper::IsCoreNumericSeparator(
+               TextFromC(text), static_cast<std::uint64_t>(position), accept_decimal_marks != 0)
                ? 1
                : 0;
   } catch (...) {
@@ -73,20 +70,19 @@ int tarnwick_helper_split_for_synthesis(const tarnwick_helper_char* text,
                                         const tarnwick_helper_char* primary_breaks,
                                         int primary_pause,
                                         const tarnwick_helper_char* secondary_breaks,
-                                        int secondary_pause, int accept_decimal_marks,
-                                        int* ends, int* pauses, int capacity) {
+                                        int secondary_pause, int accept_decimal_marks, int* ends,
+                                        int* pauses, int capacity) {
   if (text == nullptr) return 0;
   // The chunks are never copied out here: the arrays are filled during the
   // scan, so a text that splits into many chunks costs no more per unit.
   const std::u16string_view units = ViewFromC(text);
   if (units.size() > static_cast<std::size_t>(INT_MAX)) return 0;
   try {
-    const std::size_t room =
-        (ends != nullptr && pauses != nullptr && capacity > 0) ? capacity : 0;
+    const std::size_t room = (ends != nullptr && pauses != nullptr && capacity > 0) ? capacity : 0;
     std::size_t count = 0;
     ForEachChunk(units, BreakSet(ViewFromC(primary_breaks), primary_pause),
-                 BreakSet(ViewFromC(secondary_breaks), secondary_pause),
-                 accept_decimal_marks != 0, [&](std::size_t end, std::int32_t pause) {
+                 BreakSet(ViewFromC(secondary_breaks), secondary_pause), accept_decimal_marks != 0,
+                 [&](std::size_t end, std::int32_t pause) {
                    if (count < room) {
                      ends[count] = static_cast<int>(end);
                      pauses[count] = pause;

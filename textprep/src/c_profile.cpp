@@ -1,9 +1,10 @@
 // C functions that fill a Profile. Each stores copies of what it is given,
 // with only the checks below; all normalising happens per preparation call.
 // An exception (out of memory) leaves the profile as it was and stays inside.
+#include "c_profile.h"
+
 #include <new>
 
-#include "c_profile.h"
 #include "c_text.h"
 
 using tarnwick_helper::Profile;
@@ -54,9 +55,8 @@ void tarnwick_helper_profile_clear(tarnwick_helper_profile* profile) {
 }
 
 void tarnwick_helper_profile_set_options(tarnwick_helper_profile* profile,
-                                         unsigned int spell_consonant_words,
-                                         int dictionary_first, int use_dictionary,
-                                         int read_text_symbols,
+                                         unsigned int spell_consonant_words, int dictionary_first,
+                                         int use_dictionary, int read_text_symbols,
                                          int join_prepositions_to_numbers,
                                          int join_postpositions_to_numbers) {
   ChangeProfile(profile, [&](Profile& p) {
@@ -95,8 +95,8 @@ void tarnwick_helper_profile_add_unicode(tarnwick_helper_profile* profile, int c
                                          const tarnwick_helper_char* alone) {
   if (code <= 0) return;
   ChangeProfile(profile, [&](Profile& p) {
-    p.unicode.push_back(UnicodeEntry{static_cast<std::uint32_t>(code), TextFromC(in_word),
-                                     TextFromC(alone)});
+    p.unicode.push_back(
+        UnicodeEntry{static_cast<std::uint32_t>(code), TextFromC(in_word), TextFromC(alone)});
   });
 }
 

@@ -13,8 +13,7 @@ std::u16string_view ViewFromC(const tarnwick_helper_char* text) {
 int DeliverText(const std::u16string& result, tarnwick_helper_char* out, int capacity) {
   if (result.size() >= static_cast<std::size_t>(INT_MAX)) return 0;
   if (out != nullptr && capacity > 0) {
-    const std::size_t copied =
-        std::min(static_cast<std::size_t>(capacity) - 1, result.size());
+    const std::size_t copied = std::min(static_cast<std::size_t>(capacity) - 1, result.size());
     std::copy_n(result.data(), copied, reinterpret_cast<char16_t*>(out));
     out[copied] = 0;
   }

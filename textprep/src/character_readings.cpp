@@ -1,9 +1,8 @@
-#include "stages.h"
-
 #include <optional>
 #include <unordered_map>
 
 #include "numeric_separators.h"
+#include "stages.h"
 #include "text_primitives.h"
 
 namespace tarnwick_helper {

@@ -1,5 +1,4 @@
 #include "stages.h"
-
 #include "text_primitives.h"
 
 namespace tarnwick_helper {
@@ -10,7 +9,12 @@ bool IsConsonant(char16_t c) {
   const char16_t folded = LowerChar(c);
   if (IsLatinLetter(folded)) {
     switch (folded) {
-      case u'a': case u'e': case u'i': case u'o': case u'u': case u'y':
+      case u'a':
+      case u'e':
+      case u'i':
+      case u'o':
+      case u'u':
+      case u'y':
         return false;
       default:
         return true;

@@ -1,5 +1,4 @@
 #include "stages.h"
-
 #include "text_primitives.h"
 
 namespace tarnwick_helper {

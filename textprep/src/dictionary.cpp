@@ -1,5 +1,3 @@
-#include "stages.h"
-
 #include <bitset>
 #include <cstddef>
 #include <string>
@@ -7,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "stages.h"
 #include "text_primitives.h"
 
 namespace tarnwick_helper {
@@ -39,8 +38,7 @@ struct KeySearch {
 // to right and the search restarts after each one, so they never overlap:
 // the same matches as searching again from the end of each replaced piece.
 template <typename FoldAt, typename OnMatch>
-void ForEachMatch(std::size_t size, FoldAt foldAt, const KeySearch& search,
-                  OnMatch onMatch) {
+void ForEachMatch(std::size_t size, FoldAt foldAt, const KeySearch& search, OnMatch onMatch) {
   const std::u16string& key = search.key;
   std::size_t matched = 0;
   for (std::size_t i = 0; i < size; ++i) {
@@ -135,8 +133,7 @@ std::u16string ApplyDictionary(std::u16string text, const std::vector<TextPair>&
   std::u16string foldedValue;
   for (const TextPair& entry : dictionary) {
     // A key longer than the text cannot match: skip before any work.
-    if (entry.key.empty() || entry.key.size() > current.size() ||
-        !contents.MayContain(entry.key)) {
+    if (entry.key.empty() || entry.key.size() > current.size() || !contents.MayContain(entry.key)) {
       continue;
     }
     search.Prepare(entry.key);

@@ -16,14 +16,20 @@ constexpr char16_t kCombiningAcute = 0x0301;
 
 bool IsStressMark(char16_t c) { return c == u'+' || c == kCombiningAcute; }
 
-bool IsWordChar(char16_t c) {
-  return IsCyrillicLetter(c) || IsStressMark(c);
-}
+bool IsWordChar(char16_t c) { return IsCyrillicLetter(c) || IsStressMark(c); }
 
 bool IsVowel(char16_t c) {
   switch (LowerChar(c)) {
-    case u'а': case u'е': case u'и': case u'о': case u'у':
-    case u'ы': case u'э': case u'ю': case u'я': case u'ё':
+    case u'а':
+    case u'е':
+    case u'и':
+    case u'о':
+    case u'у':
+    case u'ы':
+    case u'э':
+    case u'ю':
+    case u'я':
+    case u'ё':
       return true;
     default:
       return false;
@@ -49,18 +55,33 @@ bool IsKoi8rChar(char16_t c) {
 
 char16_t ToKoi8rRepertoire(char16_t c) {
   switch (c) {
-    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015:
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2015:
     case 0x2212:
       return u'-';
-    case 0x2018: case 0x2019:
+    case 0x2018:
+    case 0x2019:
       return u'\'';
-    case 0x00AB: case 0x00BB: case 0x201C: case 0x201D: case 0x201E:
+    case 0x00AB:
+    case 0x00BB:
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
       return u'"';
-    case 0x0406: return 0x0418;  // І -> И
-    case 0x0456: return 0x0438;  // і -> и
-    case 0x0462: return 0x0415;  // Ѣ -> Е
-    case 0x0463: return 0x0435;  // ѣ -> е
-    case kJoinMark: return 0x001F;
+    case 0x0406:
+      return 0x0418;  // І -> И
+    case 0x0456:
+      return 0x0438;  // і -> и
+    case 0x0462:
+      return 0x0415;  // Ѣ -> Е
+    case 0x0463:
+      return 0x0435;  // ѣ -> е
+    case kJoinMark:
+      return 0x001F;
     default:
       return IsKoi8rChar(c) ? c : u' ';
   }

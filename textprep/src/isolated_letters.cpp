@@ -1,7 +1,6 @@
-#include "stages.h"
-
 #include <unordered_set>
 
+#include "stages.h"
 #include "text_primitives.h"
 
 namespace tarnwick_helper {
@@ -11,9 +10,21 @@ namespace {
 // Brackets and quotes around a letter mark it as quoted, not as an adposition.
 bool IsQuote(char16_t c) {
   switch (c) {
-    case 0x0022: case 0x0027: case 0x0028: case 0x0029: case 0x005B:
-    case 0x005D: case 0x007B: case 0x007D: case 0x00AB: case 0x00BB:
-    case 0x2018: case 0x2019: case 0x201C: case 0x201D: case 0x201E:
+    case 0x0022:
+    case 0x0027:
+    case 0x0028:
+    case 0x0029:
+    case 0x005B:
+    case 0x005D:
+    case 0x007B:
+    case 0x007D:
+    case 0x00AB:
+    case 0x00BB:
+    case 0x2018:
+    case 0x2019:
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
       return true;
     default:
       return false;
@@ -25,7 +36,10 @@ bool IsGap(char16_t c) { return c == kJoinMark || IsSpace(c); }
 
 bool IsRussianConsonantCandidate(char16_t c) {
   switch (LowerChar(c)) {
-    case u'б': case u'в': case u'к': case u'с':
+    case u'б':
+    case u'в':
+    case u'к':
+    case u'с':
       return true;
     default:
       return false;
@@ -73,8 +87,7 @@ bool IsAdpositionLetterWith(std::u16string_view text, std::size_t pos, const Wor
     std::size_t j = pos + 1;
     while (j < text.size() && IsGap(text[j])) ++j;
     if (j < text.size() &&
-        (IsLetter(text[j]) ||
-         (w.profile.join_prepositions_to_numbers && IsAsciiDigit(text[j]))) &&
+        (IsLetter(text[j]) || (w.profile.join_prepositions_to_numbers && IsAsciiDigit(text[j]))) &&
         keys.prepositions.count(key) != 0) {
       return true;
     }

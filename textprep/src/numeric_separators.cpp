@@ -16,8 +16,18 @@ bool IsSpacedSeparatorChar(char16_t c) {
 
 bool IsUrlPunctuationChar(char16_t c) {
   switch (c) {
-    case u'#': case u'%': case u'&': case u'-': case u'.': case u'/':
-    case u':': case u'=': case u'?': case u'@': case u'_': case u'~':
+    case u'#':
+    case u'%':
+    case u'&':
+    case u'-':
+    case u'.':
+    case u'/':
+    case u':':
+    case u'=':
+    case u'?':
+    case u'@':
+    case u'_':
+    case u'~':
       return true;
     default:
       return false;
@@ -26,9 +36,23 @@ bool IsUrlPunctuationChar(char16_t c) {
 
 bool IsTokenBoundary(char16_t c) {
   switch (c) {
-    case u'"': case u'\'': case u'(': case u')': case u'<': case u'>':
-    case u'[': case u']': case u'{': case u'}': case 0x00AB: case 0x00BB:
-    case 0x2018: case 0x2019: case 0x201C: case 0x201D: case 0x201E:
+    case u'"':
+    case u'\'':
+    case u'(':
+    case u')':
+    case u'<':
+    case u'>':
+    case u'[':
+    case u']':
+    case u'{':
+    case u'}':
+    case 0x00AB:
+    case 0x00BB:
+    case 0x2018:
+    case 0x2019:
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
       return true;
     default:
       return IsSpace(c);
@@ -100,17 +124,27 @@ bool IsNumericSeparatorChar(char16_t c) {
     return false;
   }
   switch (c) {
-    case 0x2026: case 0x2044: case 0x2212: case 0x2215: case 0x2236:
-    case u'#': case u'+': case u'-': case u'/': case u':': case u'\\':
-    case u'_': case u'~':
+    case 0x2026:
+    case 0x2044:
+    case 0x2212:
+    case 0x2215:
+    case 0x2236:
+    case u'#':
+    case u'+':
+    case u'-':
+    case u'/':
+    case u':':
+    case u'\\':
+    case u'_':
+    case u'~':
       return true;
     default:
       return (c >= 0x2010 && c <= 0x2015) || IsPunct(c);
   }
 }
 
-bool FindNumericSeparatorSpan(std::u16string_view text, std::size_t pos,
-                              std::size_t* start, std::size_t* end) {
+bool FindNumericSeparatorSpan(std::u16string_view text, std::size_t pos, std::size_t* start,
+                              std::size_t* end) {
   const std::size_t p = SkipSpacesForward(text, pos);
   if (p >= text.size() || !IsNumericSeparatorChar(text[p])) return false;
   std::size_t run_start = p;
@@ -193,15 +227,13 @@ std::u16string NormalizeNumericSeparators(const std::u16string& text) {
   return result;
 }
 
-NotationScan::NotationScan(std::u16string_view text)
-    : text_(text), flags_(text.size(), 0) {
+NotationScan::NotationScan(std::u16string_view text) : text_(text), flags_(text.size(), 0) {
   MarkUrlPunctuation();
   MarkSeparatorSpans();
   MarkDottedPoints();
 }
 
-bool NotationScan::IsCoreNumericSeparator(std::size_t pos,
-                                          bool accept_decimal_marks) const {
+bool NotationScan::IsCoreNumericSeparator(std::size_t pos, bool accept_decimal_marks) const {
   if (pos >= text_.size()) return false;
   if (IsUrlPunctuation(pos)) return true;
   if (accept_decimal_marks && IsDecimalMarkBetweenDigits(text_, pos)) return true;

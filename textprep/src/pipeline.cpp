@@ -32,13 +32,11 @@ class Steps {
 
 // Single-character mode with a one-unit text: the first entry for that unit
 // reads it, alone reading first.
-const std::u16string* SingleCharacterReading(const std::u16string& text,
-                                             const WorkingProfile& w) {
+const std::u16string* SingleCharacterReading(const std::u16string& text, const WorkingProfile& w) {
   if (text.size() != 1) return nullptr;
   const auto& entries = w.profile.unicode;
-  const auto entry = std::find_if(entries.begin(), entries.end(), [&](const UnicodeEntry& e) {
-    return e.code == text[0];
-  });
+  const auto entry = std::find_if(entries.begin(), entries.end(),
+                                  [&](const UnicodeEntry& e) { return e.code == text[0]; });
   if (entry == entries.end()) return nullptr;
   const std::u16string& reading = entry->alone.empty() ? entry->in_word : entry->alone;
   return reading.empty() ? nullptr : &reading;
@@ -75,8 +73,8 @@ std::u16string RunSingleCharacterPath(std::u16string t, const WorkingProfile& w,
 }
 
 template <typename Observer>
-std::u16string Prepare(const std::u16string& text, const Profile& profile,
-                       bool single_character, const Observer& observe) {
+std::u16string Prepare(const std::u16string& text, const Profile& profile, bool single_character,
+                       const Observer& observe) {
   const Steps<Observer> step(observe);
   const WorkingProfile w = MakeWorkingProfile(profile);
   const ReadingMap letters = BuildReadingMap(w.single_latin);

@@ -35,13 +35,11 @@ std::u16string StripTags(std::u16string_view text) {
 
 namespace {
 
-bool IsCollapsibleSpace(char16_t c) {
-  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
+bool IsCollapsibleSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
 bool BecomesSpace(char16_t c, bool parentheses_as_spaces) {
-  return (c >= 0x2800 && c <= 0x28FF) || c == 0x00A0 || c == 0x202F || c == u'\t' ||
-         c == u'\n' || c == u'\r' || (parentheses_as_spaces && (c == u'(' || c == u')'));
+  return (c >= 0x2800 && c <= 0x28FF) || c == 0x00A0 || c == 0x202F || c == u'\t' || c == u'\n' ||
+         c == u'\r' || (parentheses_as_spaces && (c == u'(' || c == u')'));
 }
 
 }  // namespace

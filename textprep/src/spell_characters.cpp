@@ -1,11 +1,10 @@
-#include "stages.h"
-
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "stages.h"
 #include "text_primitives.h"
 
 namespace tarnwick_helper {

@@ -8,8 +8,7 @@ std::vector<TextChunk> SplitForSynthesis(const std::u16string& text,
                                          const std::u16string& primaryBreaks,
                                          std::int32_t primaryPause,
                                          const std::u16string& secondaryBreaks,
-                                         std::int32_t secondaryPause,
-                                         bool acceptDecimalMarks) {
+                                         std::int32_t secondaryPause, bool acceptDecimalMarks) {
   std::vector<TextChunk> chunks;
   std::size_t start = 0;
   ForEachChunk(text, BreakSet(primaryBreaks, primaryPause),

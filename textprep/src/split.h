@@ -32,8 +32,8 @@ class BreakSet {
 // Calls on_chunk(end, pause) for each chunk in text order, `end` being the
 // offset just past the chunk; the last chunk may end without a cut character.
 template <typename OnChunk>
-void ForEachChunk(std::u16string_view text, const BreakSet& primary,
-                  const BreakSet& secondary, bool accept_decimal_marks, OnChunk on_chunk) {
+void ForEachChunk(std::u16string_view text, const BreakSet& primary, const BreakSet& secondary,
+                  bool accept_decimal_marks, OnChunk on_chunk) {
   if (text.empty()) return;
   const NotationScan notations(text);
   std::size_t start = 0;

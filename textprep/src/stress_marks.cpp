@@ -1,6 +1,5 @@
-#include "stages.h"
-
 #include "sanitize.h"
+#include "stages.h"
 #include "text_primitives.h"
 
 namespace tarnwick_helper {

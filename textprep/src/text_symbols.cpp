@@ -1,8 +1,7 @@
-#include "stages.h"
-
 #include <optional>
 
 #include "numeric_separators.h"
+#include "stages.h"
 #include "text_primitives.h"
 
 namespace tarnwick_helper {
@@ -17,9 +16,7 @@ void AppendSpaced(std::u16string& result, std::u16string_view reading) {
   result.push_back(u' ');
 }
 
-bool HasNeighbours(std::u16string_view text, std::size_t i) {
-  return i > 0 && i + 1 < text.size();
-}
+bool HasNeighbours(std::u16string_view text, std::size_t i) { return i > 0 && i + 1 < text.size(); }
 
 // Whether text[i] keeps its form: it belongs to a web address, a number
 // notation, a stress-marked Russian word or a hyphenated word.
@@ -32,8 +29,7 @@ bool KeepsForm(std::u16string_view text, std::size_t i, const NotationScan& scan
   }
   if (scan.InSeparatorSpan(i)) return true;
   if (c == u'+') {
-    return HasNeighbours(text, i) && IsCyrillicLetter(text[i - 1]) &&
-           IsCyrillicLetter(text[i + 1]);
+    return HasNeighbours(text, i) && IsCyrillicLetter(text[i - 1]) && IsCyrillicLetter(text[i + 1]);
   }
   if (c == u'-') {
     return HasNeighbours(text, i) && IsLetter(text[i - 1]) && IsLetter(text[i + 1]);

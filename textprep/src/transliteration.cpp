@@ -1,7 +1,7 @@
-#include "stages.h"
-
 #include <algorithm>
 #include <vector>
+
+#include "stages.h"
 
 namespace tarnwick_helper {
 

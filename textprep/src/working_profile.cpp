@@ -56,27 +56,48 @@ std::optional<std::u16string_view> FindCharReading(const ReadingMap& map, char16
 
 std::optional<std::u16string_view> ConsonantName(char16_t c) {
   switch (LowerChar(c)) {
-    case u'б': return u"бэ";
-    case u'в': return u"вэ";
-    case u'г': return u"гэ";
-    case u'д': return u"дэ";
-    case u'ж': return u"жэ";
-    case u'з': return u"зэ";
-    case u'к': return u"ка";
-    case u'л': return u"эл";
-    case u'м': return u"эм";
-    case u'н': return u"эн";
-    case u'п': return u"пэ";
-    case u'р': return u"эр";
-    case u'с': return u"эс";
-    case u'т': return u"тэ";
-    case u'ф': return u"эф";
-    case u'х': return u"ха";
-    case u'ц': return u"цэ";
-    case u'ч': return u"че";
-    case u'ш': return u"ша";
-    case u'щ': return u"ща";
-    default: return std::nullopt;
+    case u'б':
+      return u"бэ";
+    case u'в':
+      return u"вэ";
+    case u'г':
+      return u"гэ";
+    case u'д':
+      return u"дэ";
+    case u'ж':
+      return u"жэ";
+    case u'з':
+      return u"зэ";
+    case u'к':
+      return u"ка";
+    case u'л':
+      return u"эл";
+    case u'м':
+      return u"эм";
+    case u'н':
+      return u"эн";
+    case u'п':
+      return u"пэ";
+    case u'р':
+      return u"эр";
+    case u'с':
+      return u"эс";
+    case u'т':
+      return u"тэ";
+    case u'ф':
+      return u"эф";
+    case u'х':
+      return u"ха";
+    case u'ц':
+      return u"цэ";
+    case u'ч':
+      return u"че";
+    case u'ш':
+      return u"ша";
+    case u'щ':
+      return u"ща";
+    default:
+      return std::nullopt;
   }
 }
 
