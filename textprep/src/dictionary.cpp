@@ -33,16 +33,16 @@ struct KeySearch {
   }
 };
 
-// Calls onMatch(start) for every occurrence of the prepared key in a text of
-// `size` units whose folded unit at i is foldAt(i). Matches are reported left
-// to right and the search restarts after each one, so they never overlap:
-// the same matches as searching again from the end of each replaced piece.
-template <typename FoldAt, typename OnMatch>
-void ForEachMatch(std::size_t size, FoldAt foldAt, const KeySearch& search, OnMatch onMatch) {
+// Calls onMatch(start) for every occurrence of the prepared key in a folded
+// text. Matches are reported left to right and the search restarts after each
+// one, so they never overlap: the same matches as searching again from the
+// end of each replaced piece.
+template <typename OnMatch>
+void ForEachMatch(std::u16string_view folded, const KeySearch& search, OnMatch onMatch) {
   const std::u16string& key = search.key;
   std::size_t matched = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    const char16_t c = foldAt(i);
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    const char16_t c = folded[i];
     while (matched > 0 && key[matched] != c) matched = search.borders[matched - 1];
     if (key[matched] == c) ++matched;
     if (matched == key.size()) {
@@ -92,76 +92,60 @@ class FoldedContents {
 
 std::u16string ReplaceAllFolded(std::u16string_view text, std::u16string_view key,
                                 std::u16string_view value) {
-  if (key.empty() || key.size() > text.size()) return std::u16string(text);
-  KeySearch search;
-  search.Prepare(key);
-  std::u16string out;
-  std::size_t copied = 0;
-  // The text is folded unit by unit as the search reads it; each unit is read
-  // once, so no folded copy is needed.
-  ForEachMatch(
-      text.size(), [&](std::size_t i) { return LowerChar(text[i]); }, search,
-      [&](std::size_t start) {
-        if (copied == 0) out.reserve(text.size());
-        out.append(text.substr(copied, start - copied));
-        out.append(value);
-        copied = start + key.size();
-      });
-  if (copied == 0) return std::u16string(text);  // no match: a key is never empty
-  out.append(text.substr(copied));
-  return out;
+  const TextPair pair{std::u16string(key), std::u16string(value)};
+  return ReplaceAllInTurn(std::u16string(text), {&pair});
 }
 
-std::u16string ApplyDictionary(std::u16string text, const std::vector<TextPair>& dictionary) {
-  if (text.empty() || dictionary.empty()) return text;
-
-  // Guard spaces let keys that begin or end with a space match at the ends.
-  std::u16string current;
-  current.reserve(text.size() + 2);
-  current += u' ';
-  current += text;
-  current += u' ';
-  text.clear();
-
+std::u16string ReplaceAllInTurn(std::u16string text, const std::vector<const TextPair*>& pairs) {
+  if (text.empty() || pairs.empty()) return text;
   // The fold is kept beside the text and spliced with each folded value, so
-  // the text is folded once, not once per entry.
-  std::u16string folded = LowerText(current);
+  // the text is folded once, not once per pair.
+  std::u16string folded = LowerText(text);
   FoldedContents contents(folded);
   KeySearch search;
   std::u16string nextText;
   std::u16string nextFolded;
   std::u16string foldedValue;
-  for (const TextPair& entry : dictionary) {
-    // A key longer than the text cannot match: skip before any work.
-    if (entry.key.empty() || entry.key.size() > current.size() || !contents.MayContain(entry.key)) {
+  for (const TextPair* pair : pairs) {
+    // A key the text cannot hold is settled before any work.
+    if (pair->key.empty() || pair->key.size() > text.size() || !contents.MayContain(pair->key)) {
       continue;
     }
-    search.Prepare(entry.key);
+    search.Prepare(pair->key);
     const std::size_t keySize = search.key.size();
     bool replaced = false;
     std::size_t copied = 0;
-    ForEachMatch(
-        folded.size(), [&](std::size_t i) { return folded[i]; }, search,
-        [&](std::size_t start) {
-          if (!replaced) {
-            replaced = true;
-            nextText.clear();
-            nextFolded.clear();
-            foldedValue = LowerText(entry.value);
-          }
-          nextText.append(current, copied, start - copied);
-          nextText.append(entry.value);
-          nextFolded.append(folded, copied, start - copied);
-          nextFolded.append(foldedValue);
-          copied = start + keySize;
-        });
+    ForEachMatch(folded, search, [&](std::size_t start) {
+      if (!replaced) {
+        replaced = true;
+        nextText.clear();
+        nextFolded.clear();
+        foldedValue = LowerText(pair->value);
+      }
+      nextText.append(text, copied, start - copied);
+      nextText.append(pair->value);
+      nextFolded.append(folded, copied, start - copied);
+      nextFolded.append(foldedValue);
+      copied = start + keySize;
+    });
     if (!replaced) continue;
-    nextText.append(current, copied, std::u16string::npos);
+    nextText.append(text, copied, std::u16string::npos);
     nextFolded.append(folded, copied, std::u16string::npos);
-    std::swap(current, nextText);
+    std::swap(text, nextText);
     std::swap(folded, nextFolded);
     contents.Reset(folded);
   }
+  return text;
+}
+
+std::u16string ApplyDictionary(std::u16string text, const std::vector<TextPair>& dictionary) {
+  if (text.empty() || dictionary.empty()) return text;
+  std::vector<const TextPair*> entries;
+  entries.reserve(dictionary.size());
+  for (const TextPair& entry : dictionary) entries.push_back(&entry);
+
+  // Guard spaces let keys that begin or end with a space match at the ends.
+  std::u16string current = ReplaceAllInTurn(u' ' + text + u' ', entries);
 
   // At most one plain space goes from each end: what is left of the guards.
   if (!current.empty() && current.front() == u' ') current.erase(0, 1);

@@ -28,6 +28,10 @@ std::u16string ApplyDictionary(std::u16string text, const std::vector<TextPair>&
 std::u16string ReplaceAllFolded(std::u16string_view text, std::u16string_view key,
                                 std::u16string_view value);
 
+// ReplaceAllFolded for each pair in turn, each on the text the ones before
+// it produced.
+std::u16string ReplaceAllInTurn(std::u16string text, const std::vector<const TextPair*>& pairs);
+
 // A '.' or ',' before a digit (after a digit, a space or the start) is written
 // as the chosen word set off by spaces.
 std::u16string ReadDecimalPoints(std::u16string_view text, std::u16string_view decimalPoint);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "stages.h"
@@ -18,12 +19,7 @@ std::u16string TransliterateLatin(std::u16string_view text, const std::vector<Te
     return a->key.size() > b->key.size();
   });
 
-  for (const TextPair* pair : order) {
-    // A key longer than the text cannot match; skipping it saves a copy.
-    if (pair->key.empty() || pair->key.size() > result.size()) continue;
-    result = ReplaceAllFolded(result, pair->key, pair->value);
-  }
-  return result;
+  return ReplaceAllInTurn(std::move(result), order);
 }
 
 }  // namespace tarnwick_helper
