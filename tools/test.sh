@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, builds each preset, and runs the unit
 # tests natively, under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# host core's under ThreadSanitizer, then the Windows checks under wine64.
+# host core's under ThreadSanitizer, the Windows checks under wine64, and
+# every fuzz harness over its committed inputs and for 30 seconds with a fixed
+# seed.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -17,3 +19,4 @@ for preset in native sanitize tsan win64; do
   echo "== test: $preset"
   ctest --preset "$preset" -j "$jobs"
 done
+bash fuzz/run.sh 30

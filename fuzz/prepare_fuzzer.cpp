@@ -1,0 +1,359 @@
+// Fuzzes tarnwick_helper_prepare with a profile built from the input.
+//
+// Input: a mode byte (bit 0: single-character mode; bit 1: also the other
+// mode), then profile records separated by 0x1E, then 0x1D and the text
+// (lenient UTF-8, or the repeat form of harness.h). Without a 0x1D the
+// profile keeps its defaults and everything after the mode byte is the text.
+//
+// A record is a tag, optionally preceded by '!' (the first text is passed as
+// null), and its fields separated by 0x1F:
+//   o<6 bytes>        set_options, each value the byte minus '0'
+//   c                 clear
+//   d<text>           set_decimal_point
+//   p<word> q<word>   add_preposition, add_postposition
+//   k l s t<key>[0x1F<value>]  add_dictionary, add_latin, add_single_latin,
+//                     add_text_symbol; no value field passes null
+//   u<code>[0x1F<in_word>[0x1F<alone>]]  add_unicode; the code is the unit of
+//                     a one-unit field, else the field read as a decimal int
+//
+// Results are kept to a size the time limit allows, since a profile can make
+// a result many times longer than its text (each reading replaces one unit,
+// and dictionary entries apply one after another): at most kMaxRecords
+// records, fields of at most kMaxField units, dictionary entries skipped once
+// together they could grow a text more than kMaxDictionaryGrowth times, and
+// a long text shortened so that its result, judged by the growth of its first
+// kProbeUnits units, stays within kResultBudget units.
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "c_profile.h"
+#include "harness.h"
+#include "model.h"
+#include "tarnwick_helper.h"
+
+namespace {
+
+using tarnwick_helper::Profile;
+using tarnwick_helper::TextPair;
+using tarnwick_helper::UnicodeEntry;
+
+struct ProfileDeleter {
+  void operator()(tarnwick_helper_profile* p) const { tarnwick_helper_profile_destroy(p); }
+};
+using ProfilePtr = std::unique_ptr<tarnwick_helper_profile, ProfileDeleter>;
+
+constexpr std::size_t kMaxRecords = 256;
+constexpr std::size_t kMaxField = 64;
+constexpr double kMaxDictionaryGrowth = 64;
+constexpr std::size_t kProbeUnits = 1024;
+constexpr double kResultBudget = 1 << 20;
+
+// What the records so far could do to the length of a text.
+struct Growth {
+  double dictionary = 1;
+};
+
+bool SamePairs(const std::vector<TextPair>& a, const std::vector<TextPair>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].key != b[i].key || a[i].value != b[i].value) return false;
+  }
+  return true;
+}
+
+bool SameProfile(const Profile& a, const Profile& b) {
+  if (a.unicode.size() != b.unicode.size()) return false;
+  for (std::size_t i = 0; i < a.unicode.size(); ++i) {
+    if (a.unicode[i].code != b.unicode[i].code || a.unicode[i].in_word != b.unicode[i].in_word ||
+        a.unicode[i].alone != b.unicode[i].alone) {
+      return false;
+    }
+  }
+  return a.spell_consonant_words == b.spell_consonant_words &&
+         a.dictionary_first == b.dictionary_first && a.use_dictionary == b.use_dictionary &&
+         a.read_text_symbols == b.read_text_symbols &&
+         a.join_prepositions_to_numbers == b.join_prepositions_to_numbers &&
+         a.join_postpositions_to_numbers == b.join_postpositions_to_numbers &&
+         a.decimal_point == b.decimal_point && a.prepositions == b.prepositions &&
+         a.postpositions == b.postpositions && SamePairs(a.dictionary, b.dictionary) &&
+         SamePairs(a.latin, b.latin) && SamePairs(a.single_latin, b.single_latin) &&
+         SamePairs(a.text_symbols, b.text_symbols);
+}
+
+// Splits [data, data + size) at every `mark`.
+std::vector<std::pair<const std::uint8_t*, std::size_t>> SplitBytes(const std::uint8_t* data,
+                                                                    std::size_t size,
+                                                                    std::uint8_t mark) {
+  std::vector<std::pair<const std::uint8_t*, std::size_t>> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= size; ++i) {
+    if (i == size || data[i] == mark) {
+      parts.emplace_back(data + start, i - start);
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+int ParseCode(const std::u16string& field) {
+  if (field.size() == 1) return static_cast<int>(field[0]);
+  long long value = 0;
+  std::size_t i = 0;
+  const bool negative = !field.empty() && field[0] == u'-';
+  if (negative) ++i;
+  for (; i < field.size() && field[i] >= u'0' && field[i] <= u'9'; ++i) {
+    value = value * 10 + (field[i] - u'0');
+    if (value > (1LL << 40)) break;
+  }
+  if (negative) value = -value;
+  return static_cast<int>(static_cast<std::uint32_t>(value));
+}
+
+// Applies one record to the profile through the C functions, and checks that
+// the record stored exactly what those functions promise.
+void ApplyRecord(tarnwick_helper_profile* handle, const std::uint8_t* data, std::size_t size,
+                 Growth& growth) {
+  if (size == 0) return;
+  bool null_first = false;
+  if (data[0] == '!') {
+    null_first = true;
+    ++data;
+    --size;
+    if (size == 0) return;
+  }
+  const std::uint8_t tag = data[0];
+  const std::uint8_t* body = data + 1;
+  const std::size_t body_size = size - 1;
+  Profile& p = handle->profile;
+
+  if (tag == 'o') {
+    int v[6] = {0, 0, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < 6 && i < body_size; ++i) v[i] = static_cast<int>(body[i]) - '0';
+    tarnwick_helper_profile_set_options(handle, static_cast<unsigned int>(v[0]), v[1], v[2], v[3],
+                                        v[4], v[5]);
+    FUZZ_CHECK(p.spell_consonant_words == static_cast<std::uint32_t>(v[0]));
+    FUZZ_CHECK(p.dictionary_first == (v[1] != 0) && p.use_dictionary == (v[2] != 0) &&
+               p.read_text_symbols == (v[3] != 0) &&
+               p.join_prepositions_to_numbers == (v[4] != 0) &&
+               p.join_postpositions_to_numbers == (v[5] != 0));
+    return;
+  }
+  if (tag == 'c') {
+    tarnwick_helper_profile_clear(handle);
+    FUZZ_CHECK(SameProfile(p, Profile()));
+    growth = Growth();
+    return;
+  }
+
+  std::vector<std::u16string> fields;
+  std::vector<std::u16string> fields_c;  // NUL-terminated copies for the calls
+  for (const auto& part : SplitBytes(body, body_size, fuzz::kFieldEnd)) {
+    fields.push_back(fuzz::DecodeUtf8(part.first, part.second).substr(0, kMaxField));
+    fields_c.push_back(fuzz::WithNul(fields.back()));
+  }
+  // Field k as a C text (null when absent), and as the library stores it.
+  auto arg = [&](std::size_t k) -> const char16_t* {
+    if (k == 0 && null_first) return nullptr;
+    return k < fields.size() ? fields_c[k].c_str() : nullptr;
+  };
+  auto stored = [&](std::size_t k) -> std::u16string {
+    const char16_t* a = arg(k);
+    return a == nullptr ? std::u16string() : std::u16string(a);
+  };
+  const bool key_usable = arg(0) != nullptr && arg(0)[0] != 0;
+
+  auto add_pair = [&](std::vector<TextPair>& list, bool accepted,
+                      void (*add)(tarnwick_helper_profile*, const tarnwick_helper_char*,
+                                  const tarnwick_helper_char*)) {
+    const std::size_t before = list.size();
+    add(handle, arg(0), arg(1));
+    FUZZ_CHECK(list.size() == before + (accepted ? 1 : 0));
+    if (accepted) FUZZ_CHECK(list.back().key == stored(0) && list.back().value == stored(1));
+  };
+  auto add_word = [&](std::vector<std::u16string>& list,
+                      void (*add)(tarnwick_helper_profile*, const tarnwick_helper_char*)) {
+    const std::size_t before = list.size();
+    add(handle, arg(0));
+    FUZZ_CHECK(list.size() == before + (key_usable ? 1 : 0));
+    if (key_usable) FUZZ_CHECK(list.back() == stored(0));
+  };
+
+  switch (tag) {
+    case 'd':
+      tarnwick_helper_profile_set_decimal_point(handle, arg(0));
+      FUZZ_CHECK(p.decimal_point == stored(0));
+      break;
+    case 'p':
+      add_word(p.prepositions, tarnwick_helper_profile_add_preposition);
+      break;
+    case 'q':
+      add_word(p.postpositions, tarnwick_helper_profile_add_postposition);
+      break;
+    case 'k': {
+      if (key_usable) {
+        // Each occurrence of the key (none overlap) becomes the value; the
+        // text is framed by two spaces meanwhile.
+        const double factor =
+            static_cast<double>(stored(1).size() + 2) / static_cast<double>(stored(0).size());
+        if (factor > 1 && growth.dictionary * factor > kMaxDictionaryGrowth) break;
+        if (factor > 1) growth.dictionary *= factor;
+      }
+      add_pair(p.dictionary, key_usable, tarnwick_helper_profile_add_dictionary);
+      break;
+    }
+    case 'l':
+      add_pair(p.latin, key_usable, tarnwick_helper_profile_add_latin);
+      break;
+    case 's':
+      add_pair(p.single_latin, key_usable, tarnwick_helper_profile_add_single_latin);
+      break;
+    case 't':
+      add_pair(p.text_symbols, arg(0) != nullptr && stored(0).size() == 1,
+               tarnwick_helper_profile_add_text_symbol);
+      break;
+    case 'u': {
+      const int code = fields.empty() ? 0 : ParseCode(fields[0]);
+      const std::size_t before = p.unicode.size();
+      tarnwick_helper_profile_add_unicode(handle, code, arg(1), arg(2));
+      FUZZ_CHECK(p.unicode.size() == before + (code > 0 ? 1 : 0));
+      if (code > 0) {
+        const UnicodeEntry& e = p.unicode.back();
+        FUZZ_CHECK(e.code == static_cast<std::uint32_t>(code) && e.in_word == stored(1) &&
+                   e.alone == stored(2));
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// The single-character shortcut: a text of one unit with a usable reading is
+// that reading, finished like any other result.
+void CheckShortcut(const Profile& profile, const std::u16string& seen,
+                   const std::u16string& result) {
+  const std::u16string normalized = tarnwick_helper::NormalizeNumericSeparators(seen);
+  if (normalized.size() != 1) return;
+  for (const UnicodeEntry& e : profile.unicode) {
+    if (e.code != normalized[0]) continue;
+    const std::u16string& reading = e.alone.empty() ? e.in_word : e.alone;
+    if (!reading.empty()) FUZZ_CHECK(result == model::PrepareTail(reading));
+    return;
+  }
+}
+
+// Settings that must not change the result: in single-character mode none of
+// the six options; otherwise where the dictionary runs while it is off, and
+// which non-zero value switches consonant spelling on.
+void CheckIrrelevantOptions(const Profile& profile, const std::u16string& seen, bool single,
+                            const std::u16string& result, fuzz::Choices& choices) {
+  Profile changed = profile;
+  if (single) {
+    changed.spell_consonant_words = profile.spell_consonant_words == 0 ? 1 : 0;
+    changed.dictionary_first = !profile.dictionary_first;
+    changed.use_dictionary = !profile.use_dictionary;
+    changed.read_text_symbols = !profile.read_text_symbols;
+    changed.join_prepositions_to_numbers = !profile.join_prepositions_to_numbers;
+    changed.join_postpositions_to_numbers = !profile.join_postpositions_to_numbers;
+  } else if (!profile.use_dictionary && choices.Next() % 2 == 0) {
+    changed.dictionary_first = !profile.dictionary_first;
+  } else if (profile.spell_consonant_words != 0) {
+    changed.spell_consonant_words = profile.spell_consonant_words == 1 ? 0xFFFFFFFFu : 1;
+  } else {
+    return;
+  }
+  FUZZ_CHECK(tarnwick_helper::PrepareBeforeRulex(seen, changed, single) == result);
+}
+
+void CheckPrepare(tarnwick_helper_profile* handle, const std::u16string& text, bool single,
+                  fuzz::Choices& choices) {
+  const std::u16string c_text = fuzz::WithNul(text);
+  const std::u16string seen = fuzz::CPart(text);
+  const int flags[] = {1, -1, 7, INT_MIN};
+  const int mode = single ? flags[choices.Next() % 4] : 0;
+
+  const Profile before = handle->profile;
+  const std::u16string result = fuzz::CheckOutputProtocol(
+      [&](char16_t* out, int capacity) {
+        return tarnwick_helper_prepare(handle, c_text.c_str(), mode, out, capacity);
+      },
+      choices, seen.size() <= 64, seen.size());
+  // Preparing only reads the profile.
+  FUZZ_CHECK(SameProfile(handle->profile, before));
+
+  fuzz::CheckSanitized(result, 0);
+  FUZZ_CHECK(result.find(u'\u0301') == std::u16string::npos);
+  // A text that sanitizing and normalising empty gives the empty result.
+  if (!result.empty()) FUZZ_CHECK(!tarnwick_helper::NormalizeNumericSeparators(seen).empty());
+  if (single) CheckShortcut(handle->profile, seen, result);
+  // The C text ends at its first NUL.
+  if (seen.size() < text.size() && seen.size() <= fuzz::kLongText) {
+    FUZZ_CHECK(result == tarnwick_helper::PrepareBeforeRulex(seen, handle->profile, single));
+  }
+  if (seen.size() <= fuzz::kLongText)
+    CheckIrrelevantOptions(handle->profile, seen, single, result, choices);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  fuzz::Choices choices(data, size);
+  const std::uint8_t mode = data[0];
+  ++data;
+  --size;
+
+  ProfilePtr profile(tarnwick_helper_profile_create());
+  FUZZ_CHECK(profile != nullptr);
+  FUZZ_CHECK(SameProfile(profile->profile, Profile()));
+
+  std::u16string text;
+  const auto* end = static_cast<const std::uint8_t*>(std::memchr(data, fuzz::kProfileEnd, size));
+  if (end == nullptr) {
+    text = fuzz::TextFromBytes(data, size);
+  } else {
+    const std::size_t profile_size = static_cast<std::size_t>(end - data);
+    Growth growth;
+    const auto records = SplitBytes(data, profile_size, fuzz::kRecordEnd);
+    for (std::size_t i = 0; i < records.size() && i < kMaxRecords; ++i) {
+      ApplyRecord(profile.get(), records[i].first, records[i].second, growth);
+    }
+    text = fuzz::TextFromBytes(end + 1, size - profile_size - 1);
+  }
+
+  const bool single = (mode & 1) != 0;
+  const bool both_modes = (mode & 2) != 0;
+  if (text.size() > kProbeUnits) {
+    const std::u16string probe = text.substr(0, kProbeUnits);
+    double most = 0;
+    for (bool m : {single, !single}) {
+      if (m != single && !both_modes) continue;
+      const double n = tarnwick_helper_prepare(profile.get(), probe.c_str(), m ? 1 : 0, nullptr, 0);
+      if (n > most) most = n;
+    }
+    const double growth = most / static_cast<double>(kProbeUnits);
+    if (growth > 1 && static_cast<double>(text.size()) * growth > kResultBudget) {
+      text.resize(static_cast<std::size_t>(kResultBudget / growth));
+    }
+  }
+
+  // Null arguments.
+  {
+    const std::u16string c_text = fuzz::WithNul(text);
+    char16_t untouched[2] = {fuzz::kGuard, fuzz::kGuard};
+    FUZZ_CHECK(tarnwick_helper_prepare(nullptr, c_text.c_str(), 0, untouched, 2) == 0);
+    FUZZ_CHECK(tarnwick_helper_prepare(profile.get(), nullptr, 1, untouched, 2) == 0);
+    FUZZ_CHECK(untouched[0] == fuzz::kGuard && untouched[1] == fuzz::kGuard);
+  }
+
+  CheckPrepare(profile.get(), text, single, choices);
+  // A long text is prepared in one mode only, to stay inside the time limit.
+  if (both_modes && text.size() <= fuzz::kLongText)
+    CheckPrepare(profile.get(), text, !single, choices);
+  return 0;
+}

@@ -1,0 +1,238 @@
+// Fuzzes tarnwick_helper_split_for_synthesis. Input: a flags byte (bit 0
+// accept decimal marks, bit 1 null primary set, bit 2 null secondary set), a
+// primary and a secondary pause byte (see PauseFromByte), then the primary
+// break set, 0x1E, the secondary break set, 0x1E and the text (lenient UTF-8,
+// the text also in the repeat form of harness.h). Without a 0x1E everything
+// after the three bytes is the text and both sets are empty.
+#include <bitset>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "model.h"
+#include "tarnwick_helper.h"
+
+namespace {
+
+// A long text gets the per-position rule checked by the model at this many
+// chunk ends and as many other positions.
+constexpr int kSampledPositions = 32;
+constexpr int kGuardInt = 0x5A5A5A5A;
+
+std::int32_t PauseFromByte(std::uint8_t b) {
+  switch (b) {
+    case 0x7F:
+      return INT_MAX;
+    case 0x80:
+      return INT_MIN;
+    case 0xFF:
+      return -1;
+    default:
+      return static_cast<std::int32_t>(static_cast<std::int8_t>(b)) * 10;
+  }
+}
+
+struct Input {
+  bool accept = false;
+  bool primary_null = false;
+  bool secondary_null = false;
+  std::int32_t primary_pause = 0;
+  std::int32_t secondary_pause = 0;
+  std::u16string primary;
+  std::u16string secondary;
+  std::u16string text;
+};
+
+Input Parse(const std::uint8_t* data, std::size_t size) {
+  Input in;
+  std::uint8_t header[3] = {0, 0, 0};
+  const std::size_t header_size = size < 3 ? size : 3;
+  std::memcpy(header, data, header_size);
+  data += header_size;
+  size -= header_size;
+  in.accept = (header[0] & 1) != 0;
+  in.primary_null = (header[0] & 2) != 0;
+  in.secondary_null = (header[0] & 4) != 0;
+  in.primary_pause = PauseFromByte(header[1]);
+  in.secondary_pause = PauseFromByte(header[2]);
+  const auto* first = static_cast<const std::uint8_t*>(std::memchr(data, fuzz::kRecordEnd, size));
+  if (first == nullptr) {
+    in.text = fuzz::TextFromBytes(data, size);
+    return in;
+  }
+  in.primary = fuzz::DecodeUtf8(data, static_cast<std::size_t>(first - data));
+  const std::uint8_t* rest = first + 1;
+  std::size_t rest_size = size - static_cast<std::size_t>(rest - data);
+  const auto* second =
+      static_cast<const std::uint8_t*>(std::memchr(rest, fuzz::kRecordEnd, rest_size));
+  if (second != nullptr) {
+    in.secondary = fuzz::DecodeUtf8(rest, static_cast<std::size_t>(second - rest));
+    rest_size -= static_cast<std::size_t>(second + 1 - rest);
+    rest = second + 1;
+  }
+  in.text = fuzz::TextFromBytes(rest, rest_size);
+  return in;
+}
+
+std::unique_ptr<int[]> GuardedInts(std::size_t count) {
+  std::unique_ptr<int[]> ints(new int[count == 0 ? 1 : count]);
+  for (std::size_t i = 0; i < count; ++i) ints[i] = kGuardInt;
+  return ints;
+}
+
+class Members {
+ public:
+  Members(const std::u16string& set, std::int32_t pause) {
+    if (pause > 0) {
+      for (char16_t c : set) bits_.set(c);
+    }
+  }
+  bool Has(char16_t c) const { return bits_.test(c); }
+
+ private:
+  std::bitset<0x10000> bits_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Choices choices(data, size);
+  const Input in = Parse(data, size);
+  const std::u16string c_text = fuzz::WithNul(in.text);
+  const std::u16string seen = fuzz::CPart(in.text);
+  const std::u16string primary_c = fuzz::WithNul(in.primary);
+  const std::u16string secondary_c = fuzz::WithNul(in.secondary);
+  // The sets as the C side sees them: null is empty, a NUL ends them.
+  const std::u16string primary = in.primary_null ? u"" : fuzz::CPart(in.primary);
+  const std::u16string secondary = in.secondary_null ? u"" : fuzz::CPart(in.secondary);
+  const int accept_flags[] = {1, -1, 2, INT_MIN, INT_MAX};
+  const int accept = in.accept ? accept_flags[choices.Next() % 5] : 0;
+
+  auto split = [&](const char16_t* text, int* ends, int* pauses, int capacity) {
+    return tarnwick_helper_split_for_synthesis(text, in.primary_null ? nullptr : primary_c.c_str(),
+                                               in.primary_pause,
+                                               in.secondary_null ? nullptr : secondary_c.c_str(),
+                                               in.secondary_pause, accept, ends, pauses, capacity);
+  };
+
+  // A null text: 0 and nothing written.
+  {
+    std::unique_ptr<int[]> ends = GuardedInts(2);
+    std::unique_ptr<int[]> pauses = GuardedInts(2);
+    FUZZ_CHECK(split(nullptr, ends.get(), pauses.get(), 2) == 0);
+    for (int i = 0; i < 2; ++i) FUZZ_CHECK(ends[i] == kGuardInt && pauses[i] == kGuardInt);
+  }
+
+  // The count alone, and calls that must write nothing.
+  const int query_capacities[] = {0, -1, 5, INT_MAX, INT_MIN};
+  const int count = split(c_text.c_str(), nullptr, nullptr, query_capacities[choices.Next() % 5]);
+  FUZZ_CHECK(count >= 0);
+  FUZZ_CHECK((count == 0) == seen.empty());
+  {
+    std::unique_ptr<int[]> ends = GuardedInts(4);
+    std::unique_ptr<int[]> pauses = GuardedInts(4);
+    FUZZ_CHECK(split(c_text.c_str(), ends.get(), nullptr, 4) == count);
+    FUZZ_CHECK(split(c_text.c_str(), nullptr, pauses.get(), 4) == count);
+    FUZZ_CHECK(split(c_text.c_str(), ends.get(), pauses.get(), choices.Next() % 2 == 0 ? 0 : -3) ==
+               count);
+    for (int i = 0; i < 4; ++i) FUZZ_CHECK(ends[i] == kGuardInt && pauses[i] == kGuardInt);
+  }
+  if (count == 0) return 0;
+
+  // Every chunk, into arrays of exactly the size reported.
+  const std::size_t chunks = static_cast<std::size_t>(count);
+  std::unique_ptr<int[]> ends = GuardedInts(chunks);
+  std::unique_ptr<int[]> pauses = GuardedInts(chunks);
+  FUZZ_CHECK(split(c_text.c_str(), ends.get(), pauses.get(), count) == count);
+
+  // The chunks cover the text exactly, none empty, ends strictly increasing.
+  int previous = 0;
+  for (std::size_t j = 0; j < chunks; ++j) {
+    FUZZ_CHECK(ends[j] > previous);
+    FUZZ_CHECK(static_cast<std::size_t>(ends[j]) <= seen.size());
+    previous = ends[j];
+  }
+  FUZZ_CHECK(static_cast<std::size_t>(ends[chunks - 1]) == seen.size());
+
+  // Each chunk but the last ends on a cut character and carries its pause;
+  // no position inside a chunk is a break character.
+  const Members primary_members(primary, in.primary_pause);
+  const Members secondary_members(secondary, in.secondary_pause);
+  std::vector<std::size_t> separator_ends;  // chunk ends that only a notation explains
+  std::vector<std::size_t> inner;           // positions that must not be cut
+  std::size_t start = 0;
+  for (std::size_t j = 0; j < chunks; ++j) {
+    const std::size_t last = static_cast<std::size_t>(ends[j]) - 1;
+    for (std::size_t i = start; i < last; ++i) {
+      FUZZ_CHECK(!primary_members.Has(seen[i]) && !secondary_members.Has(seen[i]));
+      inner.push_back(i);
+    }
+    const char16_t c = seen[last];
+    if (primary_members.Has(c)) {
+      FUZZ_CHECK(pauses[j] == in.primary_pause);
+    } else if (secondary_members.Has(c)) {
+      FUZZ_CHECK(pauses[j] == in.secondary_pause);
+    } else {
+      FUZZ_CHECK(pauses[j] == 0);
+      if (j + 1 < chunks) separator_ends.push_back(last);
+    }
+    start = last + 1;
+  }
+
+  // The namespace form gives the same chunks, with their texts.
+  const std::vector<tarnwick_helper::TextChunk> pieces = tarnwick_helper::SplitForSynthesis(
+      seen, primary, in.primary_pause, secondary, in.secondary_pause, accept != 0);
+  FUZZ_CHECK(pieces.size() == chunks);
+  std::size_t offset = 0;
+  for (std::size_t j = 0; j < chunks; ++j) {
+    FUZZ_CHECK(!pieces[j].text.empty());
+    FUZZ_CHECK(seen.compare(offset, pieces[j].text.size(), pieces[j].text) == 0);
+    offset += pieces[j].text.size();
+    FUZZ_CHECK(offset == static_cast<std::size_t>(ends[j]));
+    FUZZ_CHECK(pieces[j].pause == pauses[j]);
+  }
+
+  // A smaller (or larger) capacity: the first entries, nothing else written.
+  {
+    const int capacity = static_cast<int>(choices.Between(1, count < INT_MAX ? count + 1 : count));
+    const std::size_t room = static_cast<std::size_t>(capacity);
+    std::unique_ptr<int[]> some_ends = GuardedInts(room);
+    std::unique_ptr<int[]> some_pauses = GuardedInts(room);
+    FUZZ_CHECK(split(c_text.c_str(), some_ends.get(), some_pauses.get(), capacity) == count);
+    for (std::size_t j = 0; j < room; ++j) {
+      if (j < chunks) {
+        FUZZ_CHECK(some_ends[j] == ends[j] && some_pauses[j] == pauses[j]);
+      } else {
+        FUZZ_CHECK(some_ends[j] == kGuardInt && some_pauses[j] == kGuardInt);
+      }
+    }
+  }
+
+  // The notation test behind the cuts that no break set explains, and behind
+  // every position left uncut: all of them on a short text, a sample otherwise.
+  const bool accept_marks = accept != 0;
+  if (seen.size() <= fuzz::kModelLimit) {
+    const std::vector<model::Chunk> expected =
+        model::Split(seen, primary, in.primary_pause, secondary, in.secondary_pause, accept_marks);
+    FUZZ_CHECK(expected.size() == chunks);
+    for (std::size_t j = 0; j < chunks; ++j) {
+      FUZZ_CHECK(expected[j].end == static_cast<std::size_t>(ends[j]));
+      FUZZ_CHECK(expected[j].pause == pauses[j]);
+    }
+  } else {
+    for (int k = 0; k < kSampledPositions && !separator_ends.empty(); ++k) {
+      const std::size_t i = separator_ends[choices.Next() % separator_ends.size()];
+      FUZZ_CHECK(model::IsCoreNumericSeparator(seen, i, accept_marks));
+    }
+    for (int k = 0; k < kSampledPositions && !inner.empty(); ++k) {
+      const std::size_t i = inner[choices.Next() % inner.size()];
+      FUZZ_CHECK(!model::IsCoreNumericSeparator(seen, i, accept_marks));
+    }
+  }
+  return 0;
+}
