@@ -44,6 +44,7 @@ for name in "${harnesses[@]}"; do
     failed+=("$name")
   fi
 done
+echo "fuzz: $(( ${#harnesses[@]} - ${#failed[@]} )) passed, ${#failed[@]} failed"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz: findings in ${failed[*]} (inputs under build/fuzz/artifacts/)" >&2
   exit 1
