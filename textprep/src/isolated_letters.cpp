@@ -7,30 +7,6 @@ namespace tarnwick_helper {
 
 namespace {
 
-// Brackets and quotes around a letter mark it as quoted, not as an adposition.
-bool IsQuote(char16_t c) {
-  switch (c) {
-    case 0x0022:
-    case 0x0027:
-    case 0x0028:
-    case 0x0029:
-    case 0x005B:
-    case 0x005D:
-    case 0x007B:
-    case 0x007D:
-    case 0x00AB:
-    case 0x00BB:
-    case 0x2018:
-    case 0x2019:
-    case 0x201C:
-    case 0x201D:
-    case 0x201E:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The join mark stands for the whitespace it replaced.
 bool IsGap(char16_t c) { return c == kJoinMark || IsSpace(c); }
 
@@ -80,9 +56,9 @@ bool IsAdpositionLetterWith(std::u16string_view text, std::size_t pos, const Wor
                             const AdpositionKeys& keys) {
   if (pos >= text.size() || !IsCyrillicLetter(text[pos])) return false;
   const char16_t key = LowerChar(text[pos]);
-  if (pos > 0 && IsQuote(text[pos - 1])) return false;
+  if (pos > 0 && IsQuoteOrBracket(text[pos - 1])) return false;
 
-  const bool quotedAfter = pos + 1 < text.size() && IsQuote(text[pos + 1]);
+  const bool quotedAfter = pos + 1 < text.size() && IsQuoteOrBracket(text[pos + 1]);
   if (!quotedAfter) {
     std::size_t j = pos + 1;
     while (j < text.size() && IsGap(text[j])) ++j;

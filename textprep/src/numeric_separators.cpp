@@ -35,28 +35,7 @@ bool IsUrlPunctuationChar(char16_t c) {
 }
 
 bool IsTokenBoundary(char16_t c) {
-  switch (c) {
-    case u'"':
-    case u'\'':
-    case u'(':
-    case u')':
-    case u'<':
-    case u'>':
-    case u'[':
-    case u']':
-    case u'{':
-    case u'}':
-    case 0x00AB:
-    case 0x00BB:
-    case 0x2018:
-    case 0x2019:
-    case 0x201C:
-    case 0x201D:
-    case 0x201E:
-      return true;
-    default:
-      return IsSpace(c);
-  }
+  return IsQuoteOrBracket(c) || c == u'<' || c == u'>' || IsSpace(c);
 }
 
 bool IsSchemeChar(char16_t c) {

@@ -20,6 +20,31 @@ inline bool IsCyrillicLetter(char16_t c) {
 
 inline bool IsLetter(char16_t c) { return IsLatinLetter(c) || IsCyrillicLetter(c); }
 
+// Quotation marks and brackets (ASCII and typographic) that set a word or a
+// letter apart from its surroundings.
+inline bool IsQuoteOrBracket(char16_t c) {
+  switch (c) {
+    case u'"':
+    case u'\'':
+    case u'(':
+    case u')':
+    case u'[':
+    case u']':
+    case u'{':
+    case u'}':
+    case 0x00AB:
+    case 0x00BB:
+    case 0x2018:
+    case 0x2019:
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Whether text[i] has an ASCII digit directly on each side.
 inline bool BetweenDigits(std::u16string_view text, std::size_t i) {
   return i > 0 && i + 1 < text.size() && IsAsciiDigit(text[i - 1]) && IsAsciiDigit(text[i + 1]);
