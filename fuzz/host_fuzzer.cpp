@@ -1,8 +1,9 @@
 // Fuzzes the host's message handling: decoding pipe messages into commands
 // and dispatching them against an in-process engine.
 //
-// Input: a session of pipe messages separated by NUL bytes (a JSON text holds
-// no raw NUL). A message longer than the host's read buffer arrives as its
+// Input: a session of pipe messages separated by NUL bytes; the byte pair
+// 0x1B 0x00 stands for a NUL inside a message, which a client can send and
+// the decoder must refuse. A message longer than the host's read buffer arrives as its
 // last partial buffer, as the reader gets it after the full ones were
 // dropped. Each message is decoded as the reader does; a "cancel" silences
 // audio at once and is queued. The input also fixes (through Choices) when
@@ -358,17 +359,30 @@ class Session {
   std::vector<std::string> expected_lines_;
 };
 
+// Splits the input into pipe messages: a NUL ends a message unless it follows
+// the escape byte 0x1B, in which case the pair is one NUL of the message.
+std::vector<std::string> SplitMessages(std::string_view input) {
+  std::vector<std::string> messages(1);
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (input[i] != '\0') {
+      messages.back().push_back(input[i]);
+    } else if (!messages.back().empty() && messages.back().back() == '\x1b') {
+      messages.back().back() = '\0';
+    } else {
+      messages.emplace_back();
+    }
+  }
+  return messages;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Choices choices(data, size);
   Session session(choices);
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::size_t start = 0;
-  while (start <= input.size()) {
-    std::size_t end = input.find('\0', start);
-    if (end == std::string_view::npos) end = input.size();
-    std::string_view message = input.substr(start, end - start);
+  for (const std::string& whole :
+       SplitMessages(std::string_view(reinterpret_cast<const char*>(data), size))) {
+    std::string_view message = whole;
     // The full buffers of a longer message are dropped by the reader.
     if (message.size() > brivox_trel::kReadBufferSize) {
       message.remove_prefix((message.size() - 1) / brivox_trel::kReadBufferSize *
@@ -378,7 +392,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The dispatcher may fall behind, but the queue never holds more than 32.
     const std::size_t lag = session.queued() > 32 ? session.queued() - 32 : 0;
     session.Dispatch(std::max<std::size_t>(lag, choices.Next() % 3));
-    start = end + 1;
   }
   session.Dispatch(SIZE_MAX);
   return 0;

@@ -172,7 +172,8 @@ PREPARE = {
 
 
 def session(*messages):
-    """Pipe messages, one after another (the host harness splits at NUL)."""
+    """Pipe messages, one after another (the host harness splits at NUL; the
+    pair 0x1B 0x00 is a NUL inside a message)."""
     return b"\x00".join(m.encode("utf-8") if isinstance(m, str) else m for m in messages)
 
 
@@ -214,6 +215,8 @@ HOST = {
                                '{"proc":"cancel"} {"proc":"cancel"}', '{"proc":"cancel"'),
     "unicode": session('{"proc":"speak\\u0054ext","text":"\\u0051Q==","index":1}',
                        '{"proc":"set_voice","voice":1,"\\ud800":"x"}'),
+    "nul_inside": session(b'{"proc":"cancel"}\x1b\x00junk', b'{"proc":"cancel"}\x1b\x00',
+                          b'{"proc":"set_voice",\x1b\x00"voice":1}'),
     "deep": session("[" * 2000 + "]" * 2000, '{"a":' * 500 + "null" + "}" * 500),
 }
 
