@@ -47,11 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::u16string c_text = fuzz::WithNul(text);
   const std::u16string seen = fuzz::CPart(text);
 
-  {
-    char16_t untouched[2] = {fuzz::kGuard, fuzz::kGuard};
-    FUZZ_CHECK(tarnwick_helper_finish_after_rulex(nullptr, untouched, 2) == 0);
-    FUZZ_CHECK(untouched[0] == fuzz::kGuard && untouched[1] == fuzz::kGuard);
-  }
+  fuzz::CheckRefused([](char16_t* out, int capacity) {
+    return tarnwick_helper_finish_after_rulex(nullptr, out, capacity);
+  });
 
   const std::u16string finished = fuzz::CheckOutputProtocol(
       [&](char16_t* out, int capacity) {

@@ -143,6 +143,14 @@ inline void CheckCopied(const char16_t* out, int capacity, const std::u16string&
   for (std::size_t i = copied + 1; i < room; ++i) FUZZ_CHECK(out[i] == kGuard);
 }
 
+// A refused call (a null text or profile) returns 0 and writes nothing.
+template <typename Call>
+void CheckRefused(Call call) {
+  char16_t untouched[2] = {kGuard, kGuard};
+  FUZZ_CHECK(call(untouched, 2) == 0);
+  FUZZ_CHECK(untouched[0] == kGuard && untouched[1] == kGuard);
+}
+
 // Calls a text-returning entry point, given as call(out, capacity), the ways a
 // client may, and checks the output-buffer protocol on each: the same result
 // (full length + 1) for every capacity, at most capacity - 1 units and a NUL

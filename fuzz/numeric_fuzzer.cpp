@@ -66,13 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::u16string seen = fuzz::CPart(text);
 
   // Null texts.
-  {
-    char16_t untouched[2] = {fuzz::kGuard, fuzz::kGuard};
-    FUZZ_CHECK(tarnwick_helper_normalize_numeric(nullptr, untouched, 2) == 0);
-    FUZZ_CHECK(untouched[0] == fuzz::kGuard && untouched[1] == fuzz::kGuard);
-    FUZZ_CHECK(tarnwick_helper_is_core_numeric_separator(nullptr, 0) == 0);
-    FUZZ_CHECK(tarnwick_helper_is_core_numeric_separator_ex(nullptr, 0, 1) == 0);
-  }
+  fuzz::CheckRefused([](char16_t* out, int capacity) {
+    return tarnwick_helper_normalize_numeric(nullptr, out, capacity);
+  });
+  FUZZ_CHECK(tarnwick_helper_is_core_numeric_separator(nullptr, 0) == 0);
+  FUZZ_CHECK(tarnwick_helper_is_core_numeric_separator_ex(nullptr, 0, 1) == 0);
 
   // Normalising.
   const std::u16string normalized = fuzz::CheckOutputProtocol(

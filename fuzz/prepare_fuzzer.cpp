@@ -345,10 +345,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Null arguments.
   {
     const std::u16string c_text = fuzz::WithNul(text);
-    char16_t untouched[2] = {fuzz::kGuard, fuzz::kGuard};
-    FUZZ_CHECK(tarnwick_helper_prepare(nullptr, c_text.c_str(), 0, untouched, 2) == 0);
-    FUZZ_CHECK(tarnwick_helper_prepare(profile.get(), nullptr, 1, untouched, 2) == 0);
-    FUZZ_CHECK(untouched[0] == fuzz::kGuard && untouched[1] == fuzz::kGuard);
+    fuzz::CheckRefused([&](char16_t* out, int capacity) {
+      return tarnwick_helper_prepare(nullptr, c_text.c_str(), 0, out, capacity);
+    });
+    fuzz::CheckRefused([&](char16_t* out, int capacity) {
+      return tarnwick_helper_prepare(profile.get(), nullptr, 1, out, capacity);
+    });
   }
 
   CheckPrepare(profile.get(), text, single, choices);
