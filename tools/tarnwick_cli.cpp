@@ -74,7 +74,8 @@ std::string Visible(const std::u16string& text) {
     if (pair) {
       plain.append(text, i, 2);
       ++i;
-    } else if (c < 0x20 || c == 0x7F || c == 0xE000 || (c >= 0xD800 && c <= 0xDFFF)) {
+    } else if (c < 0x20 || c == 0x7F || c == TARNWICK_HELPER_JOIN_MARK ||
+               (c >= 0xD800 && c <= 0xDFFF)) {
       out += Utf16ToUtf8(plain);
       plain.clear();
       char escape[8];

@@ -6,6 +6,7 @@
 
 #include "stages.h"
 #include "tarnwick_helper.h"
+#include "text_primitives.h"
 #include "working_profile.h"
 
 namespace tarnwick_helper {
@@ -66,7 +67,7 @@ TEST(JoinAdpositions, ReplacesWhitespaceGapsNextToListedWords) {
   };
   for (const auto& c : cases) {
     const Profile p = MakeProfile(c.prepositions_to_numbers, c.postpositions_to_numbers);
-    const WorkingProfile w = MakeWorkingProfile(p);
+    const WorkingProfile w(p);
     EXPECT_EQ(JoinAdpositions(c.in, w), c.out);
   }
 }
@@ -75,14 +76,14 @@ TEST(JoinAdpositions, EmptyListsLeaveTextUnchangedWhateverTheOptions) {
   Profile p;
   p.join_prepositions_to_numbers = true;
   p.join_postpositions_to_numbers = true;
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
   EXPECT_EQ(JoinAdpositions(u"в доме 5 же", w), u"в доме 5 же");
 }
 
 TEST(JoinAdpositions, OneListAloneIsEnough) {
   Profile p;
   p.postpositions = {u"ли"};
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
   EXPECT_EQ(JoinAdpositions(u"в доме ли", w), u"в " + Joined(u"доме", u"ли"));
 }
 
@@ -91,7 +92,7 @@ TEST(JoinAdpositions, EntriesAreMatchedAfterNormalisation) {
   // Trimmed and folded entries match; an entry holding a hyphen or a space
   // can never equal a run of letters.
   p.prepositions = {u"  ИЗ ", u"из-за", u"во время", u"in"};
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
   const struct {
     std::u16string in, out;
   } cases[] = {
@@ -106,7 +107,7 @@ TEST(JoinAdpositions, EntriesAreMatchedAfterNormalisation) {
 
 TEST(JoinAdpositions, GapsAreWhatTheLocaleCallsWhitespace) {
   const Profile p = MakeProfile(false, false);
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
   const std::string saved = std::setlocale(LC_ALL, nullptr);
   ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
   const std::u16string underUtf8 = JoinAdpositions(u"в\u3000доме", w);
@@ -119,7 +120,7 @@ TEST(JoinAdpositions, GapsAreWhatTheLocaleCallsWhitespace) {
 
 TEST(JoinAdpositions, LongInputsGiveTheExpectedText) {
   const Profile p = MakeProfile(false, false);
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
 
   // 200,000 units: every gap sits between two prepositions.
   std::u16string many = u"в";
@@ -149,7 +150,7 @@ TEST(JoinAdpositions, LongListsGiveTheExpectedText) {
     p.prepositions.push_back(entry);
   }
   p.prepositions.push_back(u"под");
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
   std::u16string text;
   std::u16string expected;
   for (int i = 0; i < 20000; ++i) {

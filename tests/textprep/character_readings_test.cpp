@@ -30,7 +30,7 @@ Profile ReadingsProfile() {
 
 TEST(CharacterReadings, NormalModeChoosesByNeighbours) {
   const Profile p = ReadingsProfile();
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
   const ReadingCase cases[] = {
       {u"", u""},
       {u"abc", u"abc"},
@@ -71,7 +71,7 @@ TEST(CharacterReadings, NormalModeChoosesByNeighbours) {
 
 TEST(CharacterReadings, SingleCharacterModePrefersAloneAndDropsEmptyEntries) {
   const Profile p = ReadingsProfile();
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
   const ReadingCase cases[] = {
       {u"", u""},           {u"#", u""},        {u"a#b", u"ab"},
       {u"a-b", u"aминусb"}, {u"a*b", u"aзвb"},  {u"a,b", u"aзапятаяb"},
@@ -84,7 +84,7 @@ TEST(CharacterReadings, SingleCharacterModePrefersAloneAndDropsEmptyEntries) {
 
 TEST(CharacterReadings, EmptyListLeavesTheTextAlone) {
   const Profile p;
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
   for (const std::u16string text : {u"", u"a-b", u"#.,"}) {
     EXPECT_EQ(ApplyCharacterReadings(text, w, false), text);
     EXPECT_EQ(ApplyCharacterReadings(text, w, true), text);
@@ -98,7 +98,7 @@ TEST(CharacterReadings, LongListKeepsTheFirstEntryPerCharacter) {
   }
   p.unicode.push_back({0x4E00, u"", u"later"});
   p.unicode.push_back({u'!', u"", u"воскл"});
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
   const std::u16string text{0x4E00, u' ', 0x4E00 + 499, u'!', u'?'};
   const std::u16string expected =
       u"a\u4E00 a" + std::u16string(1, char16_t(0x4E00 + 499)) + u"воскл?";
@@ -107,7 +107,7 @@ TEST(CharacterReadings, LongListKeepsTheFirstEntryPerCharacter) {
 
 TEST(CharacterReadings, LongInputsGiveTheExpectedText) {
   const Profile p = ReadingsProfile();
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
 
   std::u16string words, words_read;
   for (int i = 0; i < 100000; ++i) {

@@ -16,12 +16,12 @@ struct SpellCase {
   std::u16string out;
 };
 
-std::u16string Spell(const std::u16string& text, const std::vector<TextPair>& singleLatin,
+std::u16string Spell(const std::u16string& text, const std::vector<TextPair>& single_latin,
                      std::uint32_t option = 1) {
   Profile p;
   p.spell_consonant_words = option;
-  p.single_latin = singleLatin;
-  const WorkingProfile w = MakeWorkingProfile(p);
+  p.single_latin = single_latin;
+  const WorkingProfile w(p);
   const ReadingMap letters = BuildReadingMap(w.single_latin);
   return SpellConsonantWords(text, w, letters);
 }
@@ -70,16 +70,15 @@ TEST(SpellConsonantWords, OptionZeroLeavesTheTextUnchanged) {
   EXPECT_EQ(Spell(u"ФСБ", {}, 7), u"эфэсбэ");
 }
 
-TEST(SpellConsonantWords, SpellLettersSpacesOnlyAfterWrittenText) {
+TEST(SpellConsonantWords, SpacesOnlyAfterWrittenText) {
   const std::vector<TextPair> list = {{u"b", u""}, {u"x", u"экс"}};
-  const ReadingMap letters = BuildReadingMap(list);
   const SpellCase cases[] = {
       {u"", u""},        {u"bc", u"c"},    // the empty piece writes nothing, so no space before c
       {u"cb", u"c "},                      // a space before the empty piece
       {u"cbd", u"c  d"}, {u"bx", u"экс"},  // all read: pieces are joined
       {u"xb", u"экс"},   {u"фx", u"эфэкс"}, {u"фq", u"эф q"},
   };
-  for (const auto& c : cases) EXPECT_EQ(SpellLetters(c.in, letters), c.out) << int(&c - cases);
+  for (const auto& c : cases) EXPECT_EQ(Spell(c.in, list), c.out) << int(&c - cases);
 }
 
 TEST(SpellConsonantWords, LongInputsGiveTheExpectedText) {
@@ -95,17 +94,17 @@ TEST(SpellConsonantWords, LongInputsGiveTheExpectedText) {
   EXPECT_EQ(Spell(vowels, {}), vowels);
 
   std::u16string words;
-  std::u16string wordsSpelled;
+  std::u16string words_spelled;
   for (int i = 0; i < 50000; ++i) {
     words += u"ФСБ ";
-    wordsSpelled += u"эфэсбэ ";
+    words_spelled += u"эфэсбэ ";
   }
-  EXPECT_EQ(Spell(words, {}), wordsSpelled);
+  EXPECT_EQ(Spell(words, {}), words_spelled);
 
   std::u16string latin(200000, u'b');
-  std::u16string latinSpelled;
-  for (int i = 0; i < 200000; ++i) latinSpelled += i == 0 ? u"b" : u" b";
-  EXPECT_EQ(Spell(latin, {}), latinSpelled);
+  std::u16string latin_spelled;
+  for (int i = 0; i < 200000; ++i) latin_spelled += i == 0 ? u"b" : u" b";
+  EXPECT_EQ(Spell(latin, {}), latin_spelled);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "isolated_letters.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,6 +7,7 @@
 
 #include "stages.h"
 #include "tarnwick_helper.h"
+#include "text_primitives.h"
 #include "working_profile.h"
 
 namespace tarnwick_helper {
@@ -33,7 +36,7 @@ Profile MakeProfile(const Options& o) {
 // letter readings plus x and c.
 std::u16string Read(const std::u16string& text, const Options& o) {
   const Profile p = MakeProfile(o);
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
   const ReadingMap letters = BuildReadingMap(w.single_latin);
   return ReadIsolatedLetters(text, w, letters);
 }
@@ -102,7 +105,7 @@ TEST(ReadIsolatedLetters, OptionsAndPostpositionsKeepTheLetter) {
 TEST(ReadIsolatedLetters, UsesReadingsAsStoredThenConsonantNames) {
   Profile p;
   p.single_latin = {{u"В", u"ВЭ!"}, {u"x", u""}};
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
   const ReadingMap letters = BuildReadingMap(w.single_latin);
   EXPECT_EQ(ReadIsolatedLetters(u"в", w, letters), u"ВЭ!");
   EXPECT_EQ(ReadIsolatedLetters(u"a x b", w, letters), u"a  b");  // empty reading drops x
@@ -115,7 +118,7 @@ TEST(ReadIsolatedLetters, UsesReadingsAsStoredThenConsonantNames) {
 
 const Options kAdpositions{{u"в", u"Ё"}, {u"ж"}};
 
-TEST(IsAdpositionLetter, DecidesFromNeighboursQuotesAndLists) {
+TEST(OneLetterAdpositions, DecidesFromNeighboursQuotesAndLists) {
   const struct {
     std::u16string text;
     std::size_t pos;
@@ -159,8 +162,8 @@ TEST(IsAdpositionLetter, DecidesFromNeighboursQuotesAndLists) {
   };
   for (const auto& c : cases) {
     const Profile p = MakeProfile(c.options);
-    const WorkingProfile w = MakeWorkingProfile(p);
-    EXPECT_EQ(IsAdpositionLetter(c.text, c.pos, w), c.expected) << int(&c - cases);
+    const WorkingProfile w(p);
+    EXPECT_EQ(OneLetterAdpositions(w).ServesAt(c.text, c.pos), c.expected) << int(&c - cases);
   }
 }
 
@@ -227,7 +230,7 @@ TEST(ReadIsolatedLatinLetters, DependsOnlyOnTheMapHavingEntries) {
   // The four default Russian readings make the map non-empty, yet no Latin
   // letter has a reading.
   Profile p;
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
   EXPECT_EQ(ReadLatin(u"x в", w.single_latin), u"x в");
 }
 

@@ -1,11 +1,9 @@
-#include "numeric_separators.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <random>
 #include <string>
 
+#include "notation.h"
 #include "tarnwick_helper.h"
 
 namespace tarnwick_helper {
@@ -89,46 +87,6 @@ TEST(IsCoreNumericSeparator, NotationsThatStayWhole) {
   }
 }
 
-TEST(LooksLikeUrl, SchemeOrWwwPrefix) {
-  const struct {
-    std::u16string token;
-    bool url;
-  } cases[] = {
-      {u"http://a", true},   {u"svn+ssh://h", true}, {u"ftp.x-1://h", true}, {u"файл://путь", true},
-      {u"1http://a", false}, {u"ht_tp://a", false},  {u"http:/a", false},    {u"http://", true},
-      {u"http:", false},     {u"www.", true},        {u"www", false},        {u"wwwx", false},
-      {u"w3://x", true},     {u"a:b//", false},      {u"www.x://", true},
-  };
-  for (const auto& c : cases) EXPECT_EQ(LooksLikeUrl(c.token, 0, c.token.size()), c.url);
-}
-
-TEST(FindNumericSeparatorSpan, ReportsTheStretchBetweenTheDigits) {
-  std::size_t start = 0, end = 0;
-  ASSERT_TRUE(FindNumericSeparatorSpan(u"10 - 20", 2, &start, &end));
-  EXPECT_EQ(start, 2u);
-  EXPECT_EQ(end, 5u);
-  ASSERT_TRUE(FindNumericSeparatorSpan(u"10 - 20", 3, &start, &end));
-  EXPECT_EQ(start, 2u);
-  EXPECT_FALSE(FindNumericSeparatorSpan(u"10 - 20", 4));  // from behind the run
-  EXPECT_FALSE(FindNumericSeparatorSpan(u"10 / 20", 3));
-  EXPECT_TRUE(FindNumericSeparatorSpan(u"10/20", 2));
-  EXPECT_FALSE(FindNumericSeparatorSpan(u"-20", 0));
-  EXPECT_FALSE(FindNumericSeparatorSpan(u"10-", 2));
-  EXPECT_FALSE(FindNumericSeparatorSpan(u"10-", 7));
-}
-
-TEST(IsNumericSeparatorChar, ClassesInOrder) {
-  for (char16_t c : {u'#', u'+', u'-', u'/', u':', u'\\', u'_', u'~', u'!', u'*', u'?',
-                     char16_t(0x2010), char16_t(0x2015), char16_t(0x2026), char16_t(0x2044),
-                     char16_t(0x2212), char16_t(0x2215), char16_t(0x2236)}) {
-    EXPECT_TRUE(IsNumericSeparatorChar(c)) << std::hex << int(c);
-  }
-  for (char16_t c : {u',', u'.', u' ', u'\t', u'a', u'Я', u'5', char16_t(0x00AD), char16_t(0x200B),
-                     char16_t(0xFEFF), char16_t(0x2016)}) {
-    EXPECT_FALSE(IsNumericSeparatorChar(c)) << std::hex << int(c);
-  }
-}
-
 TEST(IsNumericSeparatorChar, NonAsciiPunctuationFollowsTheLocale) {
   const std::string saved = std::setlocale(LC_ALL, nullptr);
   EXPECT_FALSE(IsNumericSeparatorChar(0x00AB));
@@ -136,29 +94,6 @@ TEST(IsNumericSeparatorChar, NonAsciiPunctuationFollowsTheLocale) {
   EXPECT_TRUE(IsNumericSeparatorChar(0x00AB));
   EXPECT_EQ(NormalizeNumericSeparators(u"1\u00AB2"), u"1-2");
   std::setlocale(LC_ALL, saved.c_str());
-}
-
-// The one-pass scan must give exactly the answers of the per-position
-// predicates. Random texts over an alphabet rich in the characters that
-// matter exercise runs, tokens and their boundaries.
-TEST(NotationScan, AgreesWithThePerPositionPredicates) {
-  const std::u16string alphabet = u"0123.,:-/ \t+w.h:tp/@#?=\u2013\u2014\"(\u00ABaz";
-  std::mt19937 rng(12345);
-  for (int round = 0; round < 4000; ++round) {
-    std::u16string text(rng() % 24, u' ');
-    for (char16_t& c : text) c = alphabet[rng() % alphabet.size()];
-    if (round % 5 == 0) text = u"http://" + text;
-    if (round % 7 == 0) text = u"www." + text;
-    const NotationScan scan(text);
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-      SCOPED_TRACE(testing::Message() << "position " << i);
-      ASSERT_EQ(scan.IsUrlPunctuation(i), IsUrlPunctuationAt(text, i));
-      ASSERT_EQ(scan.InSeparatorSpan(i), FindNumericSeparatorSpan(text, i));
-      ASSERT_EQ(scan.IsDottedNumberPoint(i), IsDottedNumberPoint(text, i));
-      ASSERT_EQ(scan.IsCoreNumericSeparator(i, false), IsCoreNumericSeparator(text, i));
-      ASSERT_EQ(scan.IsCoreNumericSeparator(i, true), IsCoreNumericSeparator(text, i, true));
-    }
-  }
 }
 
 }  // namespace

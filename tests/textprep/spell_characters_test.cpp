@@ -21,7 +21,7 @@ std::u16string Spell(const std::u16string& text, const std::vector<TextPair>& la
   Profile p;
   p.latin = latin;
   p.single_latin = singleLatin;
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
   const ReadingMap letters = BuildReadingMap(w.single_latin);
   return SpellCharacters(text, w, letters);
 }

@@ -28,7 +28,7 @@ Profile SymbolsProfile() {
 
 TEST(TextSymbolReadings, ReadsSymbolsSetOffBySpaces) {
   const Profile p = SymbolsProfile();
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
   const SymbolCase cases[] = {
       {u"", u""},
       {u"*", u"звезда "},
@@ -74,8 +74,8 @@ TEST(TextSymbolReadings, DoesNothingWhenSwitchedOffOrEmpty) {
   off.read_text_symbols = false;
   Profile empty;
   empty.read_text_symbols = true;
-  const WorkingProfile w_off = MakeWorkingProfile(off);
-  const WorkingProfile w_empty = MakeWorkingProfile(empty);
+  const WorkingProfile w_off(off);
+  const WorkingProfile w_empty(empty);
   for (const std::u16string text : {u"", u"x*y", u"- + ."}) {
     EXPECT_EQ(ApplyTextSymbolReadings(text, w_off), text);
     EXPECT_EQ(ApplyTextSymbolReadings(text, w_empty), text);
@@ -84,7 +84,7 @@ TEST(TextSymbolReadings, DoesNothingWhenSwitchedOffOrEmpty) {
 
 TEST(TextSymbolReadings, LongInputsGiveTheExpectedText) {
   const Profile p = SymbolsProfile();
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
 
   std::u16string mixed, mixed_read;
   for (int i = 0; i < 100000; ++i) {

@@ -6,23 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "letter_readings.h"
 #include "tarnwick_helper.h"
+#include "text_pairs.h"
 
 namespace tarnwick_helper {
 namespace {
 
 using Words = std::vector<std::u16string>;
-using Pairs = std::vector<TextPair>;
-
-// Pairs compared field by field; TextPair has no equality of its own.
-void ExpectPairs(const Pairs& actual, const Pairs& expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (std::size_t i = 0; i < actual.size(); ++i) {
-    EXPECT_EQ(actual[i].key, expected[i].key) << i;
-    EXPECT_EQ(actual[i].value, expected[i].value) << i;
-  }
-}
-
 const Pairs kDefaults = {{u"б", u"бэ"}, {u"в", u"вэ"}, {u"к", u"ка"}, {u"с", u"эс"}};
 
 TEST(WorkingProfile, NormalisesPositionListsOnly) {
@@ -30,11 +21,15 @@ TEST(WorkingProfile, NormalisesPositionListsOnly) {
   p.prepositions = {u" В ", u"в", u"  ", u"\tВо  Время\n", u""};
   p.postpositions = {u"", u"ЖЕ\t", u"Ли", u"\n"};
   p.dictionary = {{u" Ключ ", u"Значение"}};
-  const WorkingProfile w = MakeWorkingProfile(p);
+  const WorkingProfile w(p);
   EXPECT_EQ(w.prepositions, (Words{u"в", u"в", u"во  время"}));
   EXPECT_EQ(w.postpositions, (Words{u"же", u"ли"}));
-  // The caller's profile is read through, never changed.
-  EXPECT_EQ(&w.profile, &p);
+  // The other lists are read through the caller's profile, never copied or
+  // changed.
+  EXPECT_EQ(&w.dictionary, &p.dictionary);
+  EXPECT_EQ(&w.unicode, &p.unicode);
+  EXPECT_EQ(&w.latin, &p.latin);
+  EXPECT_EQ(&w.text_symbols, &p.text_symbols);
   EXPECT_EQ(p.prepositions.size(), 5u);
   EXPECT_EQ(p.dictionary[0].key, u" Ключ ");
   EXPECT_TRUE(p.single_latin.empty());
@@ -58,7 +53,7 @@ TEST(WorkingProfile, AddsTheDefaultLetterReadingsWhereMissing) {
   for (const auto& c : cases) {
     Profile p;
     p.single_latin = c.single_latin;
-    const WorkingProfile w = MakeWorkingProfile(p);
+    const WorkingProfile w(p);
     ExpectPairs(w.single_latin, c.expected);
   }
 }
@@ -77,76 +72,9 @@ TEST(WorkingProfile, LetterMapFollowsListOrderAndTrimming) {
   for (const auto& c : cases) {
     Profile p;
     p.single_latin = c.single_latin;
-    const WorkingProfile w = MakeWorkingProfile(p);
+    const WorkingProfile w(p);
     const ReadingMap map = BuildReadingMap(w.single_latin);
     EXPECT_EQ(FindCharReading(map, c.letter), std::optional<std::u16string_view>(c.reading));
-  }
-}
-
-TEST(WorkingProfile, AddDefaultLetterReadingComparesFoldedUntrimmedKeys) {
-  const struct {
-    Pairs list;
-    std::u16string key;
-    bool added;
-  } cases[] = {
-      {{}, u"б", true},
-      {{{u"Б", u"1"}}, u"б", false},
-      {{{u"б", u"1"}}, u"Б", false},
-      {{{u"b", u"1"}}, u"B", false},
-      {{{u"бб", u"1"}}, u"б", true},
-      {{{u"б ", u"1"}}, u"б", true},
-      {{{u"x", u"1"}, {u"Ё", u"2"}}, u"ё", false},
-  };
-  for (const auto& c : cases) {
-    Pairs list = c.list;
-    AddDefaultLetterReading(list, c.key, u"value");
-    Pairs expected = c.list;
-    if (c.added) expected.push_back({c.key, u"value"});
-    ExpectPairs(list, expected);
-  }
-}
-
-TEST(WorkingProfile, BuildReadingMapKeepsTheLastTrimmedFoldedKey) {
-  const Pairs list = {
-      {u"x", u"1"}, {u"X", u"2"},  {u" Y\t", u"y!"}, {u"  ", u"blank"},
-      {u"z", u""},  {u"Ё", u"йо"}, {u"ab", u"ab!"},
-  };
-  const ReadingMap map = BuildReadingMap(list);
-  const struct {
-    char16_t c;
-    std::optional<std::u16string> reading;
-  } cases[] = {
-      {u'x', u"2"},         {u'X', u"2"},         {u'y', u"y!"}, {u'Y', u"y!"},
-      {u'z', u""},          {u'ё', u"йо"},        {u'Ё', u"йо"}, {u' ', std::nullopt},
-      {u'a', std::nullopt}, {u'q', std::nullopt},
-  };
-  for (const auto& c : cases) {
-    const auto found = FindCharReading(map, c.c);
-    ASSERT_EQ(found.has_value(), c.reading.has_value()) << int(c.c);
-    if (found) {
-      EXPECT_EQ(*found, *c.reading) << int(c.c);
-    }
-  }
-  EXPECT_TRUE(BuildReadingMap({{u"  ", u"blank"}, {u"\t", u"tab"}}).empty());
-  EXPECT_TRUE(BuildReadingMap({}).empty());
-}
-
-TEST(WorkingProfile, ConsonantNameCoversExactlyTheRussianConsonants) {
-  const struct {
-    char16_t c;
-    const char16_t* name;
-  } named[] = {
-      {u'б', u"бэ"}, {u'в', u"вэ"}, {u'г', u"гэ"}, {u'д', u"дэ"}, {u'ж', u"жэ"}, {u'з', u"зэ"},
-      {u'к', u"ка"}, {u'л', u"эл"}, {u'м', u"эм"}, {u'н', u"эн"}, {u'п', u"пэ"}, {u'р', u"эр"},
-      {u'с', u"эс"}, {u'т', u"тэ"}, {u'ф', u"эф"}, {u'х', u"ха"}, {u'ц', u"цэ"}, {u'ч', u"че"},
-      {u'ш', u"ша"}, {u'щ', u"ща"}, {u'Б', u"бэ"}, {u'Щ', u"ща"}, {u'Т', u"тэ"},
-  };
-  for (const auto& c : named) {
-    EXPECT_EQ(ConsonantName(c.c), std::optional<std::u16string_view>(c.name)) << int(c.c);
-  }
-  for (const char16_t c : {u'а', u'е', u'ё', u'Ё', u'и', u'й', u'Й', u'о', u'у', u'ы', u'ъ', u'ь',
-                           u'э', u'ю', u'я', u'b', u'B', u'5', u' '}) {
-    EXPECT_EQ(ConsonantName(c), std::nullopt) << int(c);
   }
 }
 

@@ -91,6 +91,11 @@ TARNWICK_HELPER_API int tarnwick_helper_prepare(const tarnwick_helper_profile* p
                                                 int single_character, tarnwick_helper_char* out,
                                                 int capacity);
 
+/* Prepare ties a listed preposition or postposition to its neighbour with
+ * this private-use character; finishing writes it out as U+001F. */
+#define TARNWICK_HELPER_JOIN_MARK 0xE000
+#define TARNWICK_HELPER_FINISHED_JOIN_MARK 0x001F
+
 /* Cleans stress marks in text that comes back from the stress lexicon and
  * reduces it to what KOI8-R can carry; join marks come out as U+001F. */
 TARNWICK_HELPER_API int tarnwick_helper_finish_after_rulex(const tarnwick_helper_char* text,
@@ -169,13 +174,16 @@ TARNWICK_HELPER_API std::u16string NormalizeForKoi8r(const std::u16string& text)
 TARNWICK_HELPER_API std::u16string NormalizeNumericSeparators(const std::u16string& text);
 TARNWICK_HELPER_API bool IsCoreNumericSeparator(const std::u16string& text, std::uint64_t position);
 TARNWICK_HELPER_API bool IsCoreNumericSeparator(const std::u16string& text, std::uint64_t position,
-                                                bool acceptDecimalMarks);
+                                                bool accept_decimal_marks);
 TARNWICK_HELPER_API bool IsTransparentFormat(char16_t c);
 TARNWICK_HELPER_API std::u16string SanitizeInput(const std::u16string& text,
-                                                 bool parenthesesAsSpaces);
-TARNWICK_HELPER_API std::vector<TextChunk> SplitForSynthesis(
-    const std::u16string& text, const std::u16string& primaryBreaks, std::int32_t primaryPause,
-    const std::u16string& secondaryBreaks, std::int32_t secondaryPause, bool acceptDecimalMarks);
+                                                 bool parentheses_as_spaces);
+TARNWICK_HELPER_API std::vector<TextChunk> SplitForSynthesis(const std::u16string& text,
+                                                             const std::u16string& primary_breaks,
+                                                             std::int32_t primary_pause,
+                                                             const std::u16string& secondary_breaks,
+                                                             std::int32_t secondary_pause,
+                                                             bool accept_decimal_marks);
 
 }  // namespace tarnwick_helper
 

@@ -12,8 +12,6 @@ namespace {
 enum class RunClass { kWord, kNumber, kOther };
 
 // The stress mark belongs to its word, so a stressed word stays one run.
-constexpr char16_t kCombiningAcute = 0x0301;
-
 RunClass ClassOf(char16_t c) {
   if (IsLetter(c) || c == kCombiningAcute) return RunClass::kWord;
   if (IsAsciiDigit(c)) return RunClass::kNumber;
@@ -72,8 +70,8 @@ std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w
   }
   const WordSet prepositions = MakeWordSet(w.prepositions);
   const WordSet postpositions = MakeWordSet(w.postpositions);
-  const bool prepositionsToNumbers = w.profile.join_prepositions_to_numbers;
-  const bool postpositionsToNumbers = w.profile.join_postpositions_to_numbers;
+  const bool prepositions_to_numbers = w.join_prepositions_to_numbers;
+  const bool postpositions_to_numbers = w.join_postpositions_to_numbers;
 
   const std::vector<TextRun> runs = CutIntoRuns(text);
   std::u16string scratch;
@@ -86,13 +84,13 @@ std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w
     if (!IsAllSpace(text.substr(r.begin, r.end - r.begin))) return false;
     const TextRun& p = runs[i - 1];
     const TextRun& n = runs[i + 1];
-    const bool isPreposition =
+    const bool is_preposition =
         p.cls == RunClass::kWord &&
-        (n.cls == RunClass::kWord || (prepositionsToNumbers && n.cls == RunClass::kNumber)) &&
+        (n.cls == RunClass::kWord || (prepositions_to_numbers && n.cls == RunClass::kNumber)) &&
         FoldedIn(text, p, prepositions, scratch);
-    if (isPreposition) return true;
+    if (is_preposition) return true;
     return n.cls == RunClass::kWord &&
-           (p.cls == RunClass::kWord || (postpositionsToNumbers && p.cls == RunClass::kNumber)) &&
+           (p.cls == RunClass::kWord || (postpositions_to_numbers && p.cls == RunClass::kNumber)) &&
            FoldedIn(text, n, postpositions, scratch);
   };
 

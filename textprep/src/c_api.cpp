@@ -4,13 +4,16 @@
 #include <climits>
 #include <cstdint>
 
+#include "c_call.h"
 #include "c_profile.h"
 #include "c_text.h"
+#include "notation.h"
 #include "split.h"
 
 using tarnwick_helper::BreakSet;
 using tarnwick_helper::DeliverText;
 using tarnwick_helper::ForEachChunk;
+using tarnwick_helper::GuardedCall;
 using tarnwick_helper::TextFromC;
 using tarnwick_helper::ViewFromC;
 
@@ -20,33 +23,27 @@ int tarnwick_helper_prepare(const tarnwick_helper_profile* profile,
                             const tarnwick_helper_char* text, int single_character,
                             tarnwick_helper_char* out, int capacity) {
   if (profile == nullptr || text == nullptr) return 0;
-  try {
+  return GuardedCall(0, [&] {
     return DeliverText(tarnwick_helper::PrepareBeforeRulex(TextFromC(text), profile->profile,
                                                            single_character != 0),
                        out, capacity);
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 int tarnwick_helper_finish_after_rulex(const tarnwick_helper_char* text, tarnwick_helper_char* out,
                                        int capacity) {
   if (text == nullptr) return 0;
-  try {
+  return GuardedCall(0, [&] {
     return DeliverText(tarnwick_helper::FinishAfterRulex(TextFromC(text)), out, capacity);
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 int tarnwick_helper_normalize_numeric(const tarnwick_helper_char* text, tarnwick_helper_char* out,
                                       int capacity) {
   if (text == nullptr) return 0;
-  try {
+  return GuardedCall(0, [&] {
     return DeliverText(tarnwick_helper::NormalizeNumericSeparators(TextFromC(text)), out, capacity);
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 int tarnwick_helper_is_core_numeric_separator(const tarnwick_helper_char* text, int position) {
@@ -56,14 +53,11 @@ int tarnwick_helper_is_core_numeric_separator(const tarnwick_helper_char* text, 
 int tarnwick_helper_is_core_numeric_separator_ex(const tarnwick_helper_char* text, int position,
                                                  int accept_decimal_marks) {
   if (text == nullptr || position < 0) return 0;
-  try {
-    return tarnwick_helper::IsCoreNumericSeparator(
-               TextFromC(text), static_cast<std::uint64_t>(position), accept_decimal_marks != 0)
-               ? 1
-               : 0;
-  } catch (...) {
-    return 0;
-  }
+  // Read in place: a test of one position copies nothing.
+  return tarnwick_helper::IsCoreSeparatorAt(ViewFromC(text), static_cast<std::size_t>(position),
+                                            accept_decimal_marks != 0)
+             ? 1
+             : 0;
 }
 
 int tarnwick_helper_split_for_synthesis(const tarnwick_helper_char* text,
@@ -77,7 +71,7 @@ int tarnwick_helper_split_for_synthesis(const tarnwick_helper_char* text,
   // scan, so a text that splits into many chunks costs no more per unit.
   const std::u16string_view units = ViewFromC(text);
   if (units.size() > static_cast<std::size_t>(INT_MAX)) return 0;
-  try {
+  return GuardedCall(0, [&] {
     const std::size_t room = (ends != nullptr && pauses != nullptr && capacity > 0) ? capacity : 0;
     std::size_t count = 0;
     ForEachChunk(units, BreakSet(ViewFromC(primary_breaks), primary_pause),
@@ -90,9 +84,7 @@ int tarnwick_helper_split_for_synthesis(const tarnwick_helper_char* text,
                    ++count;
                  });
     return static_cast<int>(count);
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 }  // extern "C"

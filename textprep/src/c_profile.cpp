@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "c_call.h"
 #include "c_text.h"
 
 using tarnwick_helper::Profile;
@@ -19,10 +20,7 @@ bool IsEmptyText(const tarnwick_helper_char* text) { return text == nullptr || t
 template <typename Change>
 void ChangeProfile(tarnwick_helper_profile* profile, Change change) {
   if (profile == nullptr) return;
-  try {
-    change(profile->profile);
-  } catch (...) {
-  }
+  tarnwick_helper::GuardedCall([&] { change(profile->profile); });
 }
 
 void AddPair(tarnwick_helper_profile* profile, std::vector<TextPair> Profile::*list,

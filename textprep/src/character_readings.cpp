@@ -1,7 +1,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "numeric_separators.h"
+#include "notation.h"
 #include "stages.h"
 #include "text_primitives.h"
 
@@ -23,21 +23,6 @@ EntryIndex IndexFirstEntries(const std::vector<UnicodeEntry>& entries) {
   return index;
 }
 
-bool IsDecimalMark(char16_t c) { return c == u'.' || c == u','; }
-
-bool NextToLetter(std::u16string_view text, std::size_t i) {
-  return (i > 0 && IsLetter(text[i - 1])) || (i + 1 < text.size() && IsLetter(text[i + 1]));
-}
-
-// Web-address punctuation, a decimal mark between digits and separators
-// between numbers keep their form. A '.' or ',' elsewhere is never part of a
-// separator span, so it is not asked about one.
-bool IsProtected(std::u16string_view text, std::size_t i, const NotationScan& scan) {
-  if (scan.IsUrlPunctuation(i)) return true;
-  if (IsDecimalMark(text[i])) return BetweenDigits(text, i);
-  return scan.InSeparatorSpan(i);
-}
-
 std::u16string_view FirstNonEmpty(std::u16string_view a, std::u16string_view b,
                                   std::u16string_view fallback) {
   if (!a.empty()) return a;
@@ -48,10 +33,9 @@ std::u16string_view FirstNonEmpty(std::u16string_view a, std::u16string_view b,
 }  // namespace
 
 std::u16string ApplyCharacterReadings(std::u16string_view text, const WorkingProfile& w,
-                                      bool singleCharacterMode) {
-  const auto& entries = w.profile.unicode;
-  if (entries.empty()) return std::u16string(text);
-  const EntryIndex index = IndexFirstEntries(entries);
+                                      bool single_character_mode) {
+  if (w.unicode.empty()) return std::u16string(text);
+  const EntryIndex index = IndexFirstEntries(w.unicode);
   // The notation scan is only needed once some character has an entry.
   std::optional<NotationScan> scan;
 
@@ -65,16 +49,16 @@ std::u16string ApplyCharacterReadings(std::u16string_view text, const WorkingPro
       continue;
     }
     if (!scan) scan.emplace(text);
-    if (IsProtected(text, i, *scan)) {
+    if (scan->KeepsNotation(i)) {
       result.push_back(c);
       continue;
     }
     const UnicodeEntry& entry = *found->second;
     const std::u16string_view self = text.substr(i, 1);
-    if (singleCharacterMode) {
+    if (single_character_mode) {
       // Both readings empty: the character is dropped.
       result.append(entry.alone.empty() ? entry.in_word : entry.alone);
-    } else if (NextToLetter(text, i)) {
+    } else if (TouchesLetter(text, i)) {
       result.append(FirstNonEmpty(entry.in_word, entry.alone, self));
     } else {
       result.append(FirstNonEmpty(entry.alone, entry.in_word, self));

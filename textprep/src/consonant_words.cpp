@@ -1,3 +1,4 @@
+#include "letter_readings.h"
 #include "stages.h"
 #include "text_primitives.h"
 
@@ -28,13 +29,13 @@ bool HasReading(char16_t c, const ReadingMap& letters) {
   return ConsonantName(c).has_value() || FindCharReading(letters, c).has_value();
 }
 
-}  // namespace
-
+// The letters of a word, each by its name or reading. When every letter has
+// one the readings are joined; otherwise the pieces are set apart by spaces.
 std::u16string SpellLetters(std::u16string_view word, const ReadingMap& letters) {
-  bool allRead = !word.empty();
+  bool all_read = !word.empty();
   for (const char16_t c : word) {
     if (!HasReading(c, letters)) {
-      allRead = false;
+      all_read = false;
       break;
     }
   }
@@ -42,7 +43,7 @@ std::u16string SpellLetters(std::u16string_view word, const ReadingMap& letters)
   for (const char16_t c : word) {
     // A piece is separated only once something has been written, so empty
     // readings at the start add no leading space.
-    if (!allRead && !result.empty()) result.push_back(u' ');
+    if (!all_read && !result.empty()) result.push_back(u' ');
     if (const auto name = ConsonantName(c)) {
       result.append(*name);
     } else if (const auto reading = FindCharReading(letters, c)) {
@@ -54,9 +55,11 @@ std::u16string SpellLetters(std::u16string_view word, const ReadingMap& letters)
   return result;
 }
 
+}  // namespace
+
 std::u16string SpellConsonantWords(std::u16string_view text, const WorkingProfile& w,
                                    const ReadingMap& letters) {
-  if (w.profile.spell_consonant_words == 0 || text.empty()) return std::u16string(text);
+  if (w.spell_consonant_words == 0 || text.empty()) return std::u16string(text);
   std::u16string result;
   result.reserve(text.size());
   std::size_t i = 0;
@@ -67,13 +70,13 @@ std::u16string SpellConsonantWords(std::u16string_view text, const WorkingProfil
       continue;
     }
     const std::size_t begin = i;
-    bool allConsonants = true;
+    bool all_consonants = true;
     while (i < text.size() && IsLetter(text[i])) {
-      allConsonants = allConsonants && IsConsonant(text[i]);
+      all_consonants = all_consonants && IsConsonant(text[i]);
       ++i;
     }
     const std::u16string_view word = text.substr(begin, i - begin);
-    if (word.size() >= 2 && allConsonants) {
+    if (word.size() >= 2 && all_consonants) {
       result.append(SpellLetters(word, letters));
     } else {
       result.append(word);

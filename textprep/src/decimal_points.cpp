@@ -22,9 +22,9 @@ bool IsDecimalMarkAt(std::u16string_view text, std::size_t i) {
 
 }  // namespace
 
-std::u16string ReadDecimalPoints(std::u16string_view text, std::u16string_view decimalPoint) {
-  if (decimalPoint.empty()) return std::u16string(text);
-  const std::u16string_view word = DecimalPointWord(decimalPoint);
+std::u16string ReadDecimalPoints(std::u16string_view text, std::u16string_view decimal_point) {
+  if (decimal_point.empty()) return std::u16string(text);
+  const std::u16string_view word = DecimalPointWord(decimal_point);
 
   std::u16string result;
   result.reserve(text.size() + word.size() + 2);
@@ -35,9 +35,7 @@ std::u16string ReadDecimalPoints(std::u16string_view text, std::u16string_view d
     }
     // The space test reads what has been written so far, so a mark right
     // after whitespace (or after an earlier word) gets no second space.
-    if (!result.empty() && !IsSpace(result.back())) result.push_back(u' ');
-    result.append(word);
-    result.push_back(u' ');
+    AppendSpaced(result, word);
   }
   return result;
 }

@@ -11,10 +11,7 @@ namespace tarnwick_helper {
 
 namespace {
 
-constexpr char16_t kJoinMark = 0xE000;
-constexpr char16_t kCombiningAcute = 0x0301;
-
-bool IsStressMark(char16_t c) { return c == u'+' || c == kCombiningAcute; }
+bool IsStressMark(char16_t c) { return c == kStressMark || c == kCombiningAcute; }
 
 bool IsWordChar(char16_t c) { return IsCyrillicLetter(c) || IsStressMark(c); }
 
@@ -81,7 +78,7 @@ char16_t ToKoi8rRepertoire(char16_t c) {
     case 0x0463:
       return 0x0435;  // ѣ -> е
     case kJoinMark:
-      return 0x001F;
+      return TARNWICK_HELPER_FINISHED_JOIN_MARK;
     default:
       return IsKoi8rChar(c) ? c : u' ';
   }
@@ -108,7 +105,7 @@ std::u16string CleanStressMarks(std::u16string_view text) {
       if (!IsStressMark(text[i])) {
         result.push_back(text[i]);
       } else if (last_vowel != text.size() && last_vowel > i) {
-        result.push_back(u'+');
+        result.push_back(kStressMark);
       }
     }
   }

@@ -1,5 +1,9 @@
-#include <unordered_set>
+#include "isolated_letters.h"
 
+#include <string>
+#include <vector>
+
+#include "letter_readings.h"
 #include "stages.h"
 #include "text_primitives.h"
 
@@ -10,61 +14,39 @@ namespace {
 // The join mark stands for the whitespace it replaced.
 bool IsGap(char16_t c) { return c == kJoinMark || IsSpace(c); }
 
-bool IsRussianConsonantCandidate(char16_t c) {
-  switch (LowerChar(c)) {
-    case u'б':
-    case u'в':
-    case u'к':
-    case u'с':
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsCandidate(char16_t c) { return IsLatinLetter(c) || HasDefaultLetterReading(c); }
 
-bool IsCandidate(char16_t c) { return IsLatinLetter(c) || IsRussianConsonantCandidate(c); }
-
-bool TouchesLetter(std::u16string_view text, std::size_t i) {
-  return (i > 0 && IsLetter(text[i - 1])) || (i + 1 < text.size() && IsLetter(text[i + 1]));
-}
-
-// The key is always one unit, so only the one-unit entries of a list can
-// ever equal it.
-using KeySet = std::unordered_set<char16_t>;
-
-KeySet OneUnitEntries(const std::vector<std::u16string>& words) {
-  KeySet keys;
+std::unordered_set<char16_t> OneUnitEntries(const std::vector<std::u16string>& words) {
+  std::unordered_set<char16_t> keys;
   for (const auto& word : words) {
     if (word.size() == 1) keys.insert(word[0]);
   }
   return keys;
 }
 
-struct AdpositionKeys {
-  KeySet prepositions;
-  KeySet postpositions;
-};
+}  // namespace
 
-AdpositionKeys MakeAdpositionKeys(const WorkingProfile& w) {
-  return AdpositionKeys{OneUnitEntries(w.prepositions), OneUnitEntries(w.postpositions)};
-}
+OneLetterAdpositions::OneLetterAdpositions(const WorkingProfile& w)
+    : prepositions_(OneUnitEntries(w.prepositions)),
+      postpositions_(OneUnitEntries(w.postpositions)),
+      prepositions_to_numbers_(w.join_prepositions_to_numbers),
+      postpositions_to_numbers_(w.join_postpositions_to_numbers) {}
 
 // Each scan stops at the nearest non-gap unit and is started only from a
 // letter, so over a whole text every gap run is crossed at most twice: once
 // from the letter before it and once from the letter after it.
-bool IsAdpositionLetterWith(std::u16string_view text, std::size_t pos, const WorkingProfile& w,
-                            const AdpositionKeys& keys) {
+bool OneLetterAdpositions::ServesAt(std::u16string_view text, std::size_t pos) const {
   if (pos >= text.size() || !IsCyrillicLetter(text[pos])) return false;
   const char16_t key = LowerChar(text[pos]);
   if (pos > 0 && IsQuoteOrBracket(text[pos - 1])) return false;
 
-  const bool quotedAfter = pos + 1 < text.size() && IsQuoteOrBracket(text[pos + 1]);
-  if (!quotedAfter) {
+  const bool quoted_after = pos + 1 < text.size() && IsQuoteOrBracket(text[pos + 1]);
+  if (!quoted_after) {
     std::size_t j = pos + 1;
     while (j < text.size() && IsGap(text[j])) ++j;
     if (j < text.size() &&
-        (IsLetter(text[j]) || (w.profile.join_prepositions_to_numbers && IsAsciiDigit(text[j]))) &&
-        keys.prepositions.count(key) != 0) {
+        (IsLetter(text[j]) || (prepositions_to_numbers_ && IsAsciiDigit(text[j]))) &&
+        prepositions_.count(key) != 0) {
       return true;
     }
   }
@@ -74,31 +56,25 @@ bool IsAdpositionLetterWith(std::u16string_view text, std::size_t pos, const Wor
   while (k > 0 && IsGap(text[k - 1])) --k;
   if (k == 0) return false;
   const char16_t before = text[k - 1];
-  if (IsLetter(before) || (w.profile.join_postpositions_to_numbers && IsAsciiDigit(before))) {
-    return keys.postpositions.count(key) != 0;
+  if (IsLetter(before) || (postpositions_to_numbers_ && IsAsciiDigit(before))) {
+    return postpositions_.count(key) != 0;
   }
   return false;
 }
 
-}  // namespace
-
-bool IsAdpositionLetter(std::u16string_view text, std::size_t pos, const WorkingProfile& w) {
-  return IsAdpositionLetterWith(text, pos, w, MakeAdpositionKeys(w));
-}
-
 std::u16string ReadIsolatedLetters(std::u16string_view text, const WorkingProfile& w,
                                    const ReadingMap& letters) {
-  const AdpositionKeys keys = MakeAdpositionKeys(w);
+  const OneLetterAdpositions adpositions(w);
   std::u16string result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if (!IsCandidate(c) || TouchesLetter(text, i) || IsAdpositionLetterWith(text, i, w, keys)) {
+    if (!IsCandidate(c) || TouchesLetter(text, i) || adpositions.ServesAt(text, i)) {
       result.push_back(c);
     } else if (const auto reading = FindCharReading(letters, c)) {
       result.append(*reading);
-    } else if (IsRussianConsonantCandidate(c)) {
-      result.append(*ConsonantName(c));  // б, в, к and с all have a name
+    } else if (const auto name = ConsonantName(c)) {
+      result.append(*name);  // б, в, к and с; Latin letters have no name
     } else {
       result.push_back(c);
     }

@@ -1,180 +1,20 @@
-#include "numeric_separators.h"
-
-#include <algorithm>
-
+// The normalising of separators between numbers, and the public test of
+// whether a unit belongs to a notation that must stay whole.
+#include "notation.h"
 #include "sanitize.h"
 #include "tarnwick_helper.h"
 #include "text_primitives.h"
 
 namespace tarnwick_helper {
 
-namespace {
-
-bool IsSpacedSeparatorChar(char16_t c) {
-  return c == u':' || c == u'-' || c == 0x2212 || (c >= 0x2010 && c <= 0x2015);
-}
-
-bool IsUrlPunctuationChar(char16_t c) {
-  switch (c) {
-    case u'#':
-    case u'%':
-    case u'&':
-    case u'-':
-    case u'.':
-    case u'/':
-    case u':':
-    case u'=':
-    case u'?':
-    case u'@':
-    case u'_':
-    case u'~':
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IsTokenBoundary(char16_t c) {
-  return IsQuoteOrBracket(c) || c == u'<' || c == u'>' || IsSpace(c);
-}
-
-bool IsSchemeChar(char16_t c) {
-  return IsLetter(c) || IsAsciiDigit(c) || c == u'+' || c == u'-' || c == u'.';
-}
-
-// A '.' directly between two digits: a candidate point of a dotted number.
-bool IsDigitPoint(std::u16string_view text, std::size_t pos) {
-  return text[pos] == u'.' && BetweenDigits(text, pos);
-}
-
-// ':' or '-' directly between two digits (only the ASCII forms count here).
-bool IsDigitPairSeparator(std::u16string_view text, std::size_t pos) {
-  return (text[pos] == u':' || text[pos] == u'-') && BetweenDigits(text, pos);
-}
-
-bool IsDecimalMarkBetweenDigits(std::u16string_view text, std::size_t pos) {
-  return (text[pos] == u',' || text[pos] == u'.') && BetweenDigits(text, pos);
-}
-
-std::size_t SkipSpacesForward(std::u16string_view text, std::size_t pos) {
-  while (pos < text.size() && IsSpace(text[pos])) ++pos;
-  return pos;
-}
-
-std::size_t SkipSpacesBackward(std::u16string_view text, std::size_t pos) {
-  while (pos > 0 && IsSpace(text[pos - 1])) --pos;
-  return pos;
-}
-
-std::size_t SkipSeparatorsForward(std::u16string_view text, std::size_t pos) {
-  while (pos < text.size() && IsNumericSeparatorChar(text[pos])) ++pos;
-  return pos;
-}
-
-// The span of the maximal separator run [run_start, run_end), if the run with
-// the whitespace around it stands between two ASCII digits.
-bool SpanOfRun(std::u16string_view text, std::size_t run_start, std::size_t run_end,
-               std::size_t* start, std::size_t* end) {
-  const std::size_t left = SkipSpacesBackward(text, run_start);
-  const std::size_t right = SkipSpacesForward(text, run_end);
-  if (left == 0 || right >= text.size()) return false;
-  if (!IsAsciiDigit(text[left - 1]) || !IsAsciiDigit(text[right])) return false;
-  if (left != run_start || right != run_end) {
-    for (std::size_t i = run_start; i < run_end; ++i) {
-      if (!IsSpacedSeparatorChar(text[i])) return false;
-    }
-  }
-  if (start) *start = left;
-  if (end) *end = right;
-  return true;
-}
-
-// The URL-like test for the token around pos, once the token is known.
-bool IsInnerUrlPunctuation(std::u16string_view text, std::size_t pos, std::size_t s,
-                           std::size_t e) {
-  return IsUrlPunctuationChar(text[pos]) && s < pos && pos + 1 < e;
-}
-
-}  // namespace
-
-bool IsNumericSeparatorChar(char16_t c) {
-  if (c == u',' || c == u'.' || IsSpace(c) || IsTransparentFormat(c) || IsLetter(c) ||
-      IsAsciiDigit(c)) {
-    return false;
-  }
-  switch (c) {
-    case 0x2026:
-    case 0x2044:
-    case 0x2212:
-    case 0x2215:
-    case 0x2236:
-    case u'#':
-    case u'+':
-    case u'-':
-    case u'/':
-    case u':':
-    case u'\\':
-    case u'_':
-    case u'~':
-      return true;
-    default:
-      return (c >= 0x2010 && c <= 0x2015) || IsPunct(c);
-  }
-}
-
-bool FindNumericSeparatorSpan(std::u16string_view text, std::size_t pos, std::size_t* start,
-                              std::size_t* end) {
-  const std::size_t p = SkipSpacesForward(text, pos);
-  if (p >= text.size() || !IsNumericSeparatorChar(text[p])) return false;
-  std::size_t run_start = p;
-  while (run_start > 0 && IsNumericSeparatorChar(text[run_start - 1])) --run_start;
-  return SpanOfRun(text, run_start, SkipSeparatorsForward(text, p), start, end);
-}
-
-bool IsDottedNumberPoint(std::u16string_view text, std::size_t pos) {
-  if (pos == 0 || pos + 1 >= text.size() || !IsDigitPoint(text, pos)) return false;
-  for (std::size_t j = pos - 1; j > 0 && !IsSpace(text[j]); --j) {
-    if (IsDigitPoint(text, j)) return true;
-  }
-  for (std::size_t j = pos + 1; j < text.size() && !IsSpace(text[j]); ++j) {
-    if (IsDigitPoint(text, j)) return true;
-  }
-  return false;
-}
-
-bool LooksLikeUrl(std::u16string_view text, std::size_t s, std::size_t e) {
-  if (s < e && IsLetter(text[s])) {
-    std::size_t i = s + 1;
-    while (i < e && text[i] != u':' && IsSchemeChar(text[i])) ++i;
-    if (i + 2 < e && text[i] == u':' && text[i + 1] == u'/' && text[i + 2] == u'/') {
-      return true;
-    }
-  }
-  return e >= s + 4 && LowerChar(text[s]) == u'w' && LowerChar(text[s + 1]) == u'w' &&
-         LowerChar(text[s + 2]) == u'w' && text[s + 3] == u'.';
-}
-
-bool IsUrlPunctuationAt(std::u16string_view text, std::size_t pos) {
-  if (pos >= text.size() || !IsUrlPunctuationChar(text[pos])) return false;
-  std::size_t s = pos;
-  while (s > 0 && !IsTokenBoundary(text[s - 1])) --s;
-  std::size_t e = pos + 1;
-  while (e < text.size() && !IsTokenBoundary(text[e])) ++e;
-  return IsInnerUrlPunctuation(text, pos, s, e) && LooksLikeUrl(text, s, e);
-}
-
 bool IsCoreNumericSeparator(const std::u16string& text, std::uint64_t position) {
   return IsCoreNumericSeparator(text, position, false);
 }
 
 bool IsCoreNumericSeparator(const std::u16string& text, std::uint64_t position,
-                            bool acceptDecimalMarks) {
+                            bool accept_decimal_marks) {
   if (position >= text.size()) return false;
-  const auto pos = static_cast<std::size_t>(position);
-  if (IsUrlPunctuationAt(text, pos)) return true;
-  if (acceptDecimalMarks && IsDecimalMarkBetweenDigits(text, pos)) return true;
-  if (text[pos] == u'.') return IsDottedNumberPoint(text, pos);
-  return IsDigitPairSeparator(text, pos);
+  return IsCoreSeparatorAt(text, static_cast<std::size_t>(position), accept_decimal_marks);
 }
 
 std::u16string NormalizeNumericSeparators(const std::u16string& text) {
@@ -183,95 +23,20 @@ std::u16string NormalizeNumericSeparators(const std::u16string& text) {
   result.reserve(s.size());
   std::size_t i = 0;
   while (i < s.size()) {
-    // A span can only begin right after a digit, and then it begins exactly
-    // there; everything up to its right bound holds no digit, so a stretch
-    // that fails the test is copied whole and the walk resumes behind it.
-    if (i == 0 || !IsAsciiDigit(s[i - 1])) {
-      result.push_back(s[i++]);
-      continue;
+    // A span begins exactly after its left digit. A failed search crosses
+    // only whitespace and separators, where no later search starts, so the
+    // walk stays linear.
+    if (i > 0 && IsAsciiDigit(s[i - 1])) {
+      if (const std::optional<SeparatorSpan> span = FindNumericSeparatorSpan(s, i)) {
+        const bool lone_colon = span->run_end == span->run_start + 1 && s[span->run_start] == u':';
+        result.push_back(lone_colon ? u':' : u'-');
+        i = span->end;
+        continue;
+      }
     }
-    const std::size_t run_start = SkipSpacesForward(s, i);
-    const std::size_t run_end = SkipSeparatorsForward(s, run_start);
-    std::size_t span_end = 0;
-    if (run_end > run_start && SpanOfRun(s, run_start, run_end, nullptr, &span_end)) {
-      const bool lone_colon = run_end == run_start + 1 && s[run_start] == u':';
-      result.push_back(lone_colon ? u':' : u'-');
-      i = span_end;
-      continue;
-    }
-    const std::size_t resume = std::max(SkipSpacesForward(s, run_end), i + 1);
-    result.append(s, i, resume - i);
-    i = resume;
+    result.push_back(s[i++]);
   }
   return result;
-}
-
-NotationScan::NotationScan(std::u16string_view text) : text_(text), flags_(text.size(), 0) {
-  MarkUrlPunctuation();
-  MarkSeparatorSpans();
-  MarkDottedPoints();
-}
-
-bool NotationScan::IsCoreNumericSeparator(std::size_t pos, bool accept_decimal_marks) const {
-  if (pos >= text_.size()) return false;
-  if (IsUrlPunctuation(pos)) return true;
-  if (accept_decimal_marks && IsDecimalMarkBetweenDigits(text_, pos)) return true;
-  if (text_[pos] == u'.') return IsDottedNumberPoint(pos);
-  return IsDigitPairSeparator(text_, pos);
-}
-
-void NotationScan::MarkUrlPunctuation() {
-  std::size_t s = 0;
-  while (s < text_.size()) {
-    if (IsTokenBoundary(text_[s])) {
-      ++s;
-      continue;
-    }
-    std::size_t e = s + 1;
-    while (e < text_.size() && !IsTokenBoundary(text_[e])) ++e;
-    if (LooksLikeUrl(text_, s, e)) {
-      for (std::size_t i = s + 1; i + 1 < e; ++i) {
-        if (IsInnerUrlPunctuation(text_, i, s, e)) flags_[i] |= kUrlPunctuation;
-      }
-    }
-    s = e;
-  }
-}
-
-void NotationScan::MarkSeparatorSpans() {
-  std::size_t run_start = 0;
-  while (run_start < text_.size()) {
-    if (!IsNumericSeparatorChar(text_[run_start])) {
-      ++run_start;
-      continue;
-    }
-    const std::size_t run_end = SkipSeparatorsForward(text_, run_start + 1);
-    std::size_t span_start = 0;
-    if (SpanOfRun(text_, run_start, run_end, &span_start, nullptr)) {
-      // The whitespace before the run reaches it by skipping forward too.
-      for (std::size_t i = span_start; i < run_end; ++i) flags_[i] |= kSeparatorSpan;
-    }
-    run_start = run_end;
-  }
-}
-
-void NotationScan::MarkDottedPoints() {
-  std::size_t s = 0;
-  while (s < text_.size()) {
-    if (IsSpace(text_[s])) {
-      ++s;
-      continue;
-    }
-    std::size_t e = s;
-    std::size_t points = 0;
-    for (; e < text_.size() && !IsSpace(text_[e]); ++e) points += IsDigitPoint(text_, e);
-    if (points >= 2) {
-      for (std::size_t i = s; i < e; ++i) {
-        if (IsDigitPoint(text_, i)) flags_[i] |= kDottedPoint;
-      }
-    }
-    s = e;
-  }
 }
 
 }  // namespace tarnwick_helper

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "letter_readings.h"
 #include "stages.h"
 #include "working_profile.h"
 
@@ -34,10 +35,9 @@ class Steps {
 // reads it, alone reading first.
 const std::u16string* SingleCharacterReading(const std::u16string& text, const WorkingProfile& w) {
   if (text.size() != 1) return nullptr;
-  const auto& entries = w.profile.unicode;
-  const auto entry = std::find_if(entries.begin(), entries.end(),
+  const auto entry = std::find_if(w.unicode.begin(), w.unicode.end(),
                                   [&](const UnicodeEntry& e) { return e.code == text[0]; });
-  if (entry == entries.end()) return nullptr;
+  if (entry == w.unicode.end()) return nullptr;
   const std::u16string& reading = entry->alone.empty() ? entry->in_word : entry->alone;
   return reading.empty() ? nullptr : &reading;
 }
@@ -45,21 +45,20 @@ const std::u16string* SingleCharacterReading(const std::u16string& text, const W
 template <typename Observer>
 std::u16string RunMainPath(std::u16string t, const WorkingProfile& w, const ReadingMap& letters,
                            const Steps<Observer>& step) {
-  const Profile& p = w.profile;
   t = step("ApplyCharacterReadings", ApplyCharacterReadings(t, w, false));
-  if (p.use_dictionary && p.dictionary_first) {
-    t = step("ApplyDictionary", ApplyDictionary(std::move(t), p.dictionary));
+  if (w.use_dictionary && w.dictionary_first) {
+    t = step("ApplyDictionary", ApplyDictionary(std::move(t), w.dictionary));
   }
   t = step("JoinAdpositions", JoinAdpositions(t, w));
   t = step("ReadIsolatedLetters", ReadIsolatedLetters(t, w, letters));
   t = step("SpellConsonantWords", SpellConsonantWords(t, w, letters));
-  if (p.use_dictionary && !p.dictionary_first) {
-    t = step("ApplyDictionary", ApplyDictionary(std::move(t), p.dictionary));
+  if (w.use_dictionary && !w.dictionary_first) {
+    t = step("ApplyDictionary", ApplyDictionary(std::move(t), w.dictionary));
   }
-  t = step("ReadDecimalPoints", ReadDecimalPoints(t, p.decimal_point));
+  t = step("ReadDecimalPoints", ReadDecimalPoints(t, w.decimal_point));
   t = step("ApplyTextSymbolReadings", ApplyTextSymbolReadings(t, w));
   t = step("ReadIsolatedLatinLetters", ReadIsolatedLatinLetters(t, letters));
-  return step("TransliterateLatin", TransliterateLatin(t, p.latin));
+  return step("TransliterateLatin", TransliterateLatin(t, w.latin));
 }
 
 template <typename Observer>
@@ -76,7 +75,7 @@ template <typename Observer>
 std::u16string Prepare(const std::u16string& text, const Profile& profile, bool single_character,
                        const Observer& observe) {
   const Steps<Observer> step(observe);
-  const WorkingProfile w = MakeWorkingProfile(profile);
+  const WorkingProfile w(profile);
   const ReadingMap letters = BuildReadingMap(w.single_latin);
 
   std::u16string t = step("NormalizeNumericSeparators", NormalizeNumericSeparators(text));

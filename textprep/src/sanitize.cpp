@@ -60,13 +60,13 @@ std::u16string CollapseSpaces(std::u16string_view text) {
   return TrimText(std::move(result));
 }
 
-std::u16string SanitizeInput(const std::u16string& text, bool parenthesesAsSpaces) {
+std::u16string SanitizeInput(const std::u16string& text, bool parentheses_as_spaces) {
   const std::u16string stripped = StripTags(text);
   std::u16string cleaned;
   cleaned.reserve(stripped.size());
   for (char16_t c : stripped) {
     if (IsTransparentFormat(c)) continue;
-    if (BecomesSpace(c, parenthesesAsSpaces)) {
+    if (BecomesSpace(c, parentheses_as_spaces)) {
       cleaned.push_back(u' ');
     } else if (c >= 0x0020) {
       cleaned.push_back(c);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "letter_readings.h"
 #include "stages.h"
 #include "text_primitives.h"
 
@@ -26,12 +27,6 @@ const std::u16string& TransliteratedLetter(char16_t letter, const std::vector<Te
   return *reading;
 }
 
-// б, в, к and с, in either case, have a letter reading of their own.
-bool IsNamedConsonant(char16_t c) {
-  const char16_t folded = LowerChar(c);
-  return folded == u'б' || folded == u'в' || folded == u'к' || folded == u'с';
-}
-
 }  // namespace
 
 std::u16string SpellCharacters(std::u16string_view text, const WorkingProfile& w,
@@ -39,7 +34,7 @@ std::u16string SpellCharacters(std::u16string_view text, const WorkingProfile& w
   std::u16string result;
   if (text.empty()) return result;
   result.reserve(text.size() * 3);
-  LatinLetterCache latinCache;
+  LatinLetterCache latin_cache;
 
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
@@ -48,9 +43,9 @@ std::u16string SpellCharacters(std::u16string_view text, const WorkingProfile& w
       if (const auto reading = FindCharReading(letters, c)) {
         result += *reading;
       } else {
-        result += TransliteratedLetter(c, w.profile.latin, latinCache);
+        result += TransliteratedLetter(c, w.latin, latin_cache);
       }
-    } else if (IsNamedConsonant(c)) {
+    } else if (HasDefaultLetterReading(c)) {
       if (const auto reading = FindCharReading(letters, c)) {
         result += *reading;
       } else {

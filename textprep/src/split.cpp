@@ -5,14 +5,14 @@
 namespace tarnwick_helper {
 
 std::vector<TextChunk> SplitForSynthesis(const std::u16string& text,
-                                         const std::u16string& primaryBreaks,
-                                         std::int32_t primaryPause,
-                                         const std::u16string& secondaryBreaks,
-                                         std::int32_t secondaryPause, bool acceptDecimalMarks) {
+                                         const std::u16string& primary_breaks,
+                                         std::int32_t primary_pause,
+                                         const std::u16string& secondary_breaks,
+                                         std::int32_t secondary_pause, bool accept_decimal_marks) {
   std::vector<TextChunk> chunks;
   std::size_t start = 0;
-  ForEachChunk(text, BreakSet(primaryBreaks, primaryPause),
-               BreakSet(secondaryBreaks, secondaryPause), acceptDecimalMarks,
+  ForEachChunk(text, BreakSet(primary_breaks, primary_pause),
+               BreakSet(secondary_breaks, secondary_pause), accept_decimal_marks,
                [&](std::size_t end, std::int32_t pause) {
                  chunks.push_back(TextChunk{text.substr(start, end - start), pause});
                  start = end;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "numeric_separators.h"
+#include "notation.h"
 
 namespace tarnwick_helper {
 

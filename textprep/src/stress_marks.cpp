@@ -6,8 +6,6 @@ namespace tarnwick_helper {
 
 namespace {
 
-constexpr char16_t kCombiningAcute = 0x0301;
-
 // Russian letters and the accent itself make up a stressed word.
 bool InStressWord(char16_t c) { return IsCyrillicLetter(c) || c == kCombiningAcute; }
 
@@ -26,7 +24,7 @@ std::u16string ConvertStressMarks(std::u16string_view text) {
     } else if (c != kCombiningAcute) {
       result.push_back(c);
     } else if (!stressed) {
-      result.push_back(u'+');
+      result.push_back(kStressMark);
       stressed = true;
     } else {
       // A further accent splits the word rather than vanishing.

@@ -33,4 +33,10 @@ std::u16string TrimText(std::u16string text) {
   return text;
 }
 
+void AppendSpaced(std::u16string& result, std::u16string_view reading) {
+  if (!result.empty() && !IsSpace(result.back())) result.push_back(u' ');
+  result.append(reading);
+  result.push_back(u' ');
+}
+
 }  // namespace tarnwick_helper

@@ -1,11 +1,31 @@
-// Character classes and the case fold that every stage of the library shares.
+// The characters, classes and small text operations every stage shares.
+//
+//   kJoinMark, kCombiningAcute, kStressMark
+//   IsAsciiDigit, IsLatinLetter, IsCyrillicLetter, IsLetter, IsQuoteOrBracket
+//   BetweenDigits, TouchesLetter
+//   IsSpace, IsPunct (the C library's classes, in the process's locale)
+//   LowerChar, LowerText, TrimText (the library's one case fold and trim)
+//   AppendSpaced
 #ifndef TARNWICK_HELPER_TEXT_PRIMITIVES_H_
 #define TARNWICK_HELPER_TEXT_PRIMITIVES_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "tarnwick_helper.h"
+
 namespace tarnwick_helper {
+
+// Ties a listed preposition or postposition to its neighbour; finishing
+// writes it out as U+001F.
+constexpr char16_t kJoinMark = TARNWICK_HELPER_JOIN_MARK;
+
+// A stress mark in the text: written after the stressed vowel.
+constexpr char16_t kCombiningAcute = 0x0301;
+
+// The stress mark the lexicon and the engine read, in place of the accent.
+constexpr char16_t kStressMark = u'+';
 
 inline bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
@@ -50,6 +70,11 @@ inline bool BetweenDigits(std::u16string_view text, std::size_t i) {
   return i > 0 && i + 1 < text.size() && IsAsciiDigit(text[i - 1]) && IsAsciiDigit(text[i + 1]);
 }
 
+// Whether text[i] has a letter directly before or after it.
+inline bool TouchesLetter(std::u16string_view text, std::size_t i) {
+  return (i > 0 && IsLetter(text[i - 1])) || (i + 1 < text.size() && IsLetter(text[i + 1]));
+}
+
 // The C library's classification, in the locale the calling process has set.
 bool IsSpace(char16_t c);
 bool IsPunct(char16_t c);
@@ -59,6 +84,10 @@ bool IsPunct(char16_t c);
 char16_t LowerChar(char16_t c);
 std::u16string LowerText(std::u16string text);
 std::u16string TrimText(std::u16string text);
+
+// Appends a reading set off by one space on each side, without doubling a
+// space the result already ends in.
+void AppendSpaced(std::u16string& result, std::u16string_view reading);
 
 }  // namespace tarnwick_helper
 

@@ -1,6 +1,7 @@
 #include <optional>
 
-#include "numeric_separators.h"
+#include "letter_readings.h"
+#include "notation.h"
 #include "stages.h"
 #include "text_primitives.h"
 
@@ -8,27 +9,14 @@ namespace tarnwick_helper {
 
 namespace {
 
-// Sets a reading off by one space on each side, without doubling a space the
-// result already ends in.
-void AppendSpaced(std::u16string& result, std::u16string_view reading) {
-  if (!result.empty() && !IsSpace(result.back())) result.push_back(u' ');
-  result.append(reading);
-  result.push_back(u' ');
-}
-
 bool HasNeighbours(std::u16string_view text, std::size_t i) { return i > 0 && i + 1 < text.size(); }
 
 // Whether text[i] keeps its form: it belongs to a web address, a number
 // notation, a stress-marked Russian word or a hyphenated word.
 bool KeepsForm(std::u16string_view text, std::size_t i, const NotationScan& scan) {
+  if (scan.KeepsNotation(i)) return true;
   const char16_t c = text[i];
-  if (scan.IsUrlPunctuation(i)) return true;
-  if (c == u'.' || c == u',') {
-    // A decimal mark is never asked about separator spans.
-    return BetweenDigits(text, i);
-  }
-  if (scan.InSeparatorSpan(i)) return true;
-  if (c == u'+') {
+  if (c == kStressMark) {
     return HasNeighbours(text, i) && IsCyrillicLetter(text[i - 1]) && IsCyrillicLetter(text[i + 1]);
   }
   if (c == u'-') {
@@ -40,11 +28,8 @@ bool KeepsForm(std::u16string_view text, std::size_t i, const NotationScan& scan
 }  // namespace
 
 std::u16string ApplyTextSymbolReadings(std::u16string_view text, const WorkingProfile& w) {
-  const Profile& profile = w.profile;
-  if (!profile.read_text_symbols || profile.text_symbols.empty()) {
-    return std::u16string(text);
-  }
-  const ReadingMap symbols = BuildReadingMap(profile.text_symbols);
+  if (!w.read_text_symbols || w.text_symbols.empty()) return std::u16string(text);
+  const ReadingMap symbols = BuildReadingMap(w.text_symbols);
   // Every rule but the reading itself keeps the character, so the notation
   // scan is only needed once some character has a reading.
   std::optional<NotationScan> scan;

@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "replacement.h"
 #include "stages.h"
 
 namespace tarnwick_helper {

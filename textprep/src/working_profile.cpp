@@ -1,7 +1,6 @@
 #include "working_profile.h"
 
-#include <algorithm>
-
+#include "letter_readings.h"
 #include "text_primitives.h"
 
 namespace tarnwick_helper {
@@ -18,87 +17,29 @@ std::vector<std::u16string> NormalizeWords(const std::vector<std::u16string>& wo
   return result;
 }
 
+std::vector<TextPair> WithDefaultLetterReadings(std::vector<TextPair> list) {
+  for (const LetterReading& d : kDefaultLetterReadings) {
+    AddDefaultLetterReading(list, d.letter, d.reading);
+  }
+  return list;
+}
+
 }  // namespace
 
-WorkingProfile MakeWorkingProfile(const Profile& profile) {
-  WorkingProfile w{profile, NormalizeWords(profile.prepositions),
-                   NormalizeWords(profile.postpositions), profile.single_latin};
-  AddDefaultLetterReading(w.single_latin, u"б", u"бэ");
-  AddDefaultLetterReading(w.single_latin, u"в", u"вэ");
-  AddDefaultLetterReading(w.single_latin, u"к", u"ка");
-  AddDefaultLetterReading(w.single_latin, u"с", u"эс");
-  return w;
-}
-
-void AddDefaultLetterReading(std::vector<TextPair>& list, std::u16string_view key,
-                             std::u16string_view value) {
-  const std::u16string folded = LowerText(std::u16string(key));
-  const bool present = std::any_of(list.begin(), list.end(), [&](const TextPair& pair) {
-    return pair.key.size() == folded.size() && LowerText(pair.key) == folded;
-  });
-  if (!present) list.push_back(TextPair{std::u16string(key), std::u16string(value)});
-}
-
-ReadingMap BuildReadingMap(const std::vector<TextPair>& list) {
-  ReadingMap map;
-  for (const auto& pair : list) {
-    const std::u16string key = LowerText(TrimText(pair.key));
-    if (key.size() == 1) map[key[0]] = pair.value;  // the last entry wins
-  }
-  return map;
-}
-
-std::optional<std::u16string_view> FindCharReading(const ReadingMap& map, char16_t c) {
-  const auto it = map.find(LowerChar(c));
-  if (it == map.end()) return std::nullopt;
-  return it->second;
-}
-
-std::optional<std::u16string_view> ConsonantName(char16_t c) {
-  switch (LowerChar(c)) {
-    case u'б':
-      return u"бэ";
-    case u'в':
-      return u"вэ";
-    case u'г':
-      return u"гэ";
-    case u'д':
-      return u"дэ";
-    case u'ж':
-      return u"жэ";
-    case u'з':
-      return u"зэ";
-    case u'к':
-      return u"ка";
-    case u'л':
-      return u"эл";
-    case u'м':
-      return u"эм";
-    case u'н':
-      return u"эн";
-    case u'п':
-      return u"пэ";
-    case u'р':
-      return u"эр";
-    case u'с':
-      return u"эс";
-    case u'т':
-      return u"тэ";
-    case u'ф':
-      return u"эф";
-    case u'х':
-      return u"ха";
-    case u'ц':
-      return u"цэ";
-    case u'ч':
-      return u"че";
-    case u'ш':
-      return u"ша";
-    case u'щ':
-      return u"ща";
-    default:
-      return std::nullopt;
-  }
-}
+WorkingProfile::WorkingProfile(const Profile& profile)
+    : spell_consonant_words(profile.spell_consonant_words),
+      dictionary_first(profile.dictionary_first),
+      use_dictionary(profile.use_dictionary),
+      read_text_symbols(profile.read_text_symbols),
+      join_prepositions_to_numbers(profile.join_prepositions_to_numbers),
+      join_postpositions_to_numbers(profile.join_postpositions_to_numbers),
+      decimal_point(profile.decimal_point),
+      prepositions(NormalizeWords(profile.prepositions)),
+      postpositions(NormalizeWords(profile.postpositions)),
+      dictionary(profile.dictionary),
+      unicode(profile.unicode),
+      latin(profile.latin),
+      single_latin(WithDefaultLetterReadings(profile.single_latin)),
+      text_symbols(profile.text_symbols) {}
 
 }  // namespace tarnwick_helper

@@ -1,51 +1,40 @@
-// The per-call view of a Profile that the preparation stages read, and the
-// lookups several stages share: the letter map and the consonant names.
+// What a preparation call reads of a Profile. Every value has one name here:
+// the options are copied, the lists the pipeline normalises are its own
+// copies, and the other lists are read through references to the caller's
+// profile, which no stage changes.
 #ifndef TARNWICK_HELPER_WORKING_PROFILE_H_
 #define TARNWICK_HELPER_WORKING_PROFILE_H_
 
-#include <optional>
+#include <cstdint>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "tarnwick_helper.h"
 
 namespace tarnwick_helper {
 
-// Ties a listed preposition or postposition to its neighbour.
-constexpr char16_t kJoinMark = 0xE000;
-
-// What a preparation call works with. The lists the call normalises are its
-// own copies; everything else is read from the caller's profile, which no
-// stage changes, so the large lists (dictionary, unicode, latin) are never
-// copied.
 struct WorkingProfile {
-  const Profile& profile;
+  explicit WorkingProfile(const Profile& profile);
+  // The reference lists must not outlive the profile they were made from.
+  WorkingProfile(const WorkingProfile&) = delete;
+  WorkingProfile& operator=(const WorkingProfile&) = delete;
+
+  std::uint32_t spell_consonant_words;
+  bool dictionary_first;
+  bool use_dictionary;
+  bool read_text_symbols;
+  bool join_prepositions_to_numbers;
+  bool join_postpositions_to_numbers;
+  std::u16string decimal_point;
+
   std::vector<std::u16string> prepositions;   // trimmed, lowered, none empty
   std::vector<std::u16string> postpositions;  // trimmed, lowered, none empty
-  std::vector<TextPair> single_latin;         // with the default letter readings
+  const std::vector<TextPair>& dictionary;
+  const std::vector<UnicodeEntry>& unicode;
+  const std::vector<TextPair>& latin;
+  std::vector<TextPair> single_latin;  // with the default letter readings
+  const std::vector<TextPair>& text_symbols;
 };
-
-WorkingProfile MakeWorkingProfile(const Profile& profile);
-
-// Appends (key, value) unless the list holds a key with the same fold.
-void AddDefaultLetterReading(std::vector<TextPair>& list, std::u16string_view key,
-                             std::u16string_view value);
-
-// Readings of single characters by their folded unit. Keys are trimmed and
-// folded; only one-unit keys can ever be looked up, so only those are kept.
-// The readings point into the list the map was built from, which must
-// outlive the map.
-using ReadingMap = std::unordered_map<char16_t, std::u16string_view>;
-
-ReadingMap BuildReadingMap(const std::vector<TextPair>& list);
-
-// The reading stored for LowerChar(c), if any (an empty reading is a reading).
-std::optional<std::u16string_view> FindCharReading(const ReadingMap& map, char16_t c);
-
-// The spoken name of a Russian consonant, in either case.
-std::optional<std::u16string_view> ConsonantName(char16_t c);
 
 }  // namespace tarnwick_helper
 
