@@ -207,9 +207,9 @@ class Session {
   explicit Session(fuzz::Choices& choices)
       : choices_(choices),
         pipe_(
-            [this](std::string_view bytes) -> brivox_trel::Failure {
+            [this](std::string_view bytes) -> brivox_trel::Status {
               lines_.emplace_back(bytes);
-              return std::nullopt;
+              return brivox_trel::Ok();
             },
             [this](std::string_view line) { printed_.emplace_back(line); }),
         callback_(pipe_) {}
@@ -217,10 +217,10 @@ class Session {
   // One pipe message as the reader gets it: decoded, a cancel silencing audio
   // at once, then queued.
   void Read(std::string_view bytes) {
-    const brivox_trel::DecodeResult decoded = brivox_trel::DecodeMessage(bytes);
+    const brivox_trel::Result<Message> decoded = brivox_trel::DecodeMessage(bytes);
     CheckDecoding(bytes, decoded);
-    if (decoded.index() != 0) return;
-    const Message& message = std::get<0>(decoded);
+    if (!decoded) return;
+    const Message& message = decoded.Value();
     const bool cancel = brivox_trel::IsCancel(message);
     FUZZ_CHECK(cancel == (Expect(message).kind == ExpectedCommand::Kind::kCancel));
     if (cancel) {
@@ -244,18 +244,18 @@ class Session {
  private:
   // Decoding gives a command exactly for one JSON object or null, with
   // nothing but whitespace around it and no NUL byte anywhere.
-  void CheckDecoding(std::string_view bytes, const brivox_trel::DecodeResult& decoded) {
+  void CheckDecoding(std::string_view bytes, const brivox_trel::Result<Message>& decoded) {
     const bool has_nul = bytes.find('\0') != std::string_view::npos;
     const Message reference =
         Message::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
     const bool acceptable =
         !has_nul && !reference.is_discarded() && (reference.is_object() || reference.is_null());
-    if (decoded.index() == 0) {
+    if (decoded) {
       FUZZ_CHECK(acceptable);
-      FUZZ_CHECK(std::get<0>(decoded) == reference);
+      FUZZ_CHECK(decoded.Value() == reference);
     } else {
       FUZZ_CHECK(!acceptable);
-      FUZZ_CHECK(!std::get<1>(decoded).empty());
+      FUZZ_CHECK(!decoded.Failure().text.empty());
     }
   }
 

@@ -20,25 +20,6 @@ constexpr std::size_t kInt32TextSize = std::numeric_limits<std::int32_t>::digits
 
 }  // namespace
 
-OutputPipe::OutputPipe(WriteMessage write, PrintLine print)
-    : write_(std::move(write)), print_(std::move(print)) {}
-
-void OutputPipe::Write(std::string_view line) {
-  // Writers share the gate with each other; only Close excludes them.
-  std::shared_lock<std::shared_mutex> lock(gate_);
-  if (closed_) return;
-  if (const Failure failure = write_(line)) print_(*failure);
-}
-
-void OutputPipe::Close(const std::function<void()>& close_handle) {
-  std::unique_lock<std::shared_mutex> lock(gate_);
-  if (closed_) return;
-  closed_ = true;
-  close_handle();
-}
-
-void OutputPipe::Print(std::string_view line) { print_(line); }
-
 Callback::Callback(OutputPipe& out) : out_(out) {}
 
 int Callback::ProcessAudio(const void* data, std::int32_t length) {

@@ -4,40 +4,25 @@
 #define BRIVOX_TREL_CORE_CALLBACK_H_
 
 #include <cstdint>
-#include <functional>
 #include <mutex>
-#include <shared_mutex>
-#include <string>
 #include <string_view>
 
-#include "host_io.h"
+#include "output_pipe.h"
 
 namespace brivox_trel {
 
-// The output pipe as every thread that sends sees it. Messages go out whole,
-// one write each, with no lock ordering writers against each other; Close()
-// waits for writes in flight and stops every later one, so that no callback
-// ever writes to a handle that has been closed.
-class OutputPipe {
- public:
-  OutputPipe(WriteMessage write, PrintLine print);
-
-  // Writes `line` as one message; a failure is printed, never retried.
-  void Write(std::string_view line);
-
-  // Runs close_handle once no write is in flight; later writes do nothing.
-  void Close(const std::function<void()>& close_handle);
-
-  // Reports a fault on standard output (never on the pipe).
-  void Print(std::string_view line);
-
- private:
-  WriteMessage write_;
-  PrintLine print_;
-  std::shared_mutex gate_;
-  bool closed_ = false;
-};
-
+// How a cancel takes effect at once while the commands queued before it still
+// run in order. The silence flag, guarded by the mutex, carries it:
+//  1. The reader calls SetSilence(true) the moment it reads a "cancel",
+//     before it queues the command: from then on ProcessAudio drops every
+//     chunk (and answers 1), whichever earlier command it belongs to.
+//  2. The dispatcher keeps running the commands queued before the cancel;
+//     their index marks and done notices still go out.
+//  3. When the dispatcher reaches the "cancel" itself it calls
+//     SetSilence(false) and then OnIndex(-2), which tells the client that
+//     every command sent before the cancel has reached the engine.
+// The flag is not a count: the first cancel the dispatcher reaches ends the
+// silence even while a later one still waits in the queue.
 class Callback {
  public:
   explicit Callback(OutputPipe& out);
@@ -48,14 +33,17 @@ class Callback {
   int OnIndex(std::int32_t index);
   int DoneAudio();
 
+  // Sets the silence flag (see above). Waits while ProcessAudio writes a
+  // chunk, so that a cancel never cuts a chunk and no chunk starts after
+  // SetSilence(true) has returned.
   void SetSilence(bool value);
 
+ private:
   // {"data":"<data>","type":"<type>"} and a line feed, as one pipe message.
   // Both texts are written as they are: callers pass only characters that
   // need no escaping in JSON.
   void Send(std::string_view type, std::string_view data);
 
- private:
   OutputPipe& out_;
   std::mutex mutex_;  // guards silence_; held by ProcessAudio across its write
   bool silence_ = false;

@@ -82,6 +82,7 @@ void HandleMessage(const Message& message, Callback& callback, const EngineCall&
   if (proc == "speakText") {
     SpeakText(message, engine);
   } else if (proc == "cancel") {
+    // The end of the cancel that the reader started (callback.h).
     callback.SetSilence(false);
     callback.OnIndex(-2);
   } else if (const Setting* s =

@@ -38,13 +38,13 @@ int RunHost(const HostPlatform& platform, CallbackRecord& record) {
     platform.print(kInitFailureLine);
     return 0;
   }
-  if (const Failure failure = platform.create_input_pipe()) {
-    platform.print(kInputPipeFailure + *failure);
+  if (const Status created = platform.create_input_pipe(); !created) {
+    platform.print(kInputPipeFailure + created.Failure().text);
     Terminate(platform);
     return 0;
   }
-  if (const Failure failure = platform.create_output_pipe()) {
-    platform.print(kOutputPipeFailure + *failure);
+  if (const Status created = platform.create_output_pipe(); !created) {
+    platform.print(kOutputPipeFailure + created.Failure().text);
     platform.close_input();
     Terminate(platform);
     return 0;
@@ -54,9 +54,9 @@ int RunHost(const HostPlatform& platform, CallbackRecord& record) {
   RegisterCallbacks(platform, callback);
   platform.print(kStartedLine);
 
-  if (const Failure failure = platform.wait_for_client()) {
+  if (const Status connected = platform.wait_for_client(); !connected) {
     // Never connected: nothing to disconnect, the dispatcher never started.
-    platform.print(*failure);
+    platform.print(connected.Failure().text);
   } else {
     Serve(platform, callback);
     platform.disconnect_input();

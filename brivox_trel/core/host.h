@@ -9,6 +9,8 @@
 #include "callback.h"
 #include "engine.h"
 #include "host_io.h"
+#include "output_pipe.h"
+#include "result.h"
 
 namespace brivox_trel {
 
@@ -17,9 +19,9 @@ struct HostPlatform {
   EngineCall engine;
   // Addresses of the audio, index and done callbacks, bound to the record.
   std::function<std::array<Word, 3>(Callback&)> bind_callbacks;
-  std::function<Failure()> create_input_pipe;
-  std::function<Failure()> create_output_pipe;
-  std::function<Failure()> wait_for_client;  // a client that is already there counts
+  std::function<Status()> create_input_pipe;
+  std::function<Status()> create_output_pipe;
+  std::function<Status()> wait_for_client;  // a client that is already there counts
   ReadMessage read_input;
   WriteMessage write_output;
   std::function<void()> disconnect_input;

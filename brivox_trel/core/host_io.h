@@ -5,31 +5,19 @@
 
 #include <cstddef>
 #include <functional>
-#include <optional>
-#include <string>
 #include <string_view>
+
+#include "result.h"
 
 namespace brivox_trel {
 
-// The text of a failed system call, or nothing on success.
-using Failure = std::optional<std::string>;
-
-struct ReadResult {
-  enum class Status {
-    kMessage,   // `size` bytes hold one whole pipe message
-    kMoreData,  // the message was longer than the buffer; `size` bytes are its start
-    kFailed,    // the pipe is gone (or broken): the reader stops
-  };
-  Status status = Status::kFailed;
-  std::size_t size = 0;
-  std::string error;  // the system's text, for kMoreData and kFailed
-};
-
-// Reads one pipe message into buffer[0, capacity).
-using ReadMessage = std::function<ReadResult(char* buffer, std::size_t capacity)>;
+// Reads one pipe message into buffer[0, capacity) and gives its size. A
+// message longer than the buffer fails with Error::more_data: its first
+// `capacity` bytes were read. Any other failure means the pipe is gone.
+using ReadMessage = std::function<Result<std::size_t>(char* buffer, std::size_t capacity)>;
 
 // Writes one pipe message with one write.
-using WriteMessage = std::function<Failure(std::string_view bytes)>;
+using WriteMessage = std::function<Status(std::string_view bytes)>;
 
 // Writes one line (without its "\n") on standard output, unbuffered.
 using PrintLine = std::function<void(std::string_view line)>;

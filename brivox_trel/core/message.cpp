@@ -4,7 +4,7 @@
 
 namespace brivox_trel {
 
-DecodeResult DecodeMessage(std::string_view bytes) {
+Result<Message> DecodeMessage(std::string_view bytes) {
   try {
     // The parser works with an explicit stack and the value is destroyed
     // iteratively, so deeply nested input cannot exhaust a thread's stack.
@@ -13,14 +13,14 @@ DecodeResult DecodeMessage(std::string_view bytes) {
     // The parser takes a NUL byte for the end of its input. One inside a
     // value fails on its own; one after a complete value must fail too.
     if (bytes.find('\0') != std::string_view::npos) {
-      return DecodeResult(std::in_place_index<1>, "message has a NUL byte after its JSON value");
+      return Error{"message has a NUL byte after its JSON value"};
     }
     if (!value.is_object() && !value.is_null()) {
-      return DecodeResult(std::in_place_index<1>, "message is not a JSON object");
+      return Error{"message is not a JSON object"};
     }
-    return DecodeResult(std::in_place_index<0>, std::move(value));
+    return Result<Message>(std::move(value));
   } catch (const nlohmann::json::exception& error) {
-    return DecodeResult(std::in_place_index<1>, error.what());
+    return Error{error.what()};
   }
 }
 

@@ -6,7 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "result.h"
 
 namespace brivox_trel {
 
@@ -14,11 +15,9 @@ namespace brivox_trel {
 // null for the empty message.
 using Message = nlohmann::json;
 
-// Either the message, or the text of why the bytes are not one JSON object
-// (or null) surrounded by optional whitespace.
-using DecodeResult = std::variant<Message, std::string>;
-
-DecodeResult DecodeMessage(std::string_view bytes);
+// The message, or the text of why the bytes are not one JSON object (or
+// null) surrounded by optional whitespace.
+Result<Message> DecodeMessage(std::string_view bytes);
 
 // True when the message's "proc" is the string "cancel".
 bool IsCancel(const Message& message);

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <utility>
-#include <variant>
 
 namespace brivox_trel {
 
@@ -14,27 +13,23 @@ void RunReaderLoop(const ReadMessage& read, MessageQueue& queue, Callback& callb
   // before the next read.
   const std::unique_ptr<char[]> buffer(new char[kReadBufferSize]);
   for (;;) {
-    const ReadResult result = read(buffer.get(), kReadBufferSize);
-    if (result.status == ReadResult::Status::kFailed) {
-      print(result.error);
+    const Result<std::size_t> read_size = read(buffer.get(), kReadBufferSize);
+    if (!read_size) {
+      print(read_size.Failure().text);
+      // The rest of a longer message comes with the next read, as a message
+      // of its own; any other failure means the client is gone.
+      if (read_size.Failure().more_data) continue;
       return;
     }
-    if (result.status == ReadResult::Status::kMoreData) {
-      // The rest of that pipe message comes with the next read, as a message
-      // of its own.
-      print(result.error);
+    Result<Message> decoded =
+        DecodeMessage(std::string_view(buffer.get(), std::min(read_size.Value(), kReadBufferSize)));
+    if (!decoded) {
+      print(decoded.Failure().text);
       continue;
     }
-    DecodeResult decoded =
-        DecodeMessage(std::string_view(buffer.get(), std::min(result.size, kReadBufferSize)));
-    if (const std::string* error = std::get_if<std::string>(&decoded)) {
-      print(*error);
-      continue;
-    }
-    Message& message = std::get<Message>(decoded);
-    // Audio stops now, not when the dispatcher reaches the cancel.
-    if (IsCancel(message)) callback.SetSilence(true);
-    queue.Put(std::move(message));
+    // Audio stops now, not when the dispatcher reaches the cancel (callback.h).
+    if (IsCancel(decoded.Value())) callback.SetSilence(true);
+    queue.Put(std::move(decoded.Value()));
   }
 }
 

@@ -2,28 +2,27 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "call_words.h"
 #include "system_error.h"
 
 namespace brivox_trel {
 
-BindResult BindEngineLibrary() {
+Result<EngineLibrary> BindEngineLibrary() {
   // No path and no flags: the system's standard search order finds it.
   HMODULE module = LoadLibraryExW(kEngineLibraryName, nullptr, 0);
-  if (module == nullptr) {
-    return {std::nullopt, "Failed to load brivox_trel.dll: " + LastErrorText()};
-  }
+  if (module == nullptr) return Error{"Failed to load brivox_trel.dll: " + LastErrorText()};
   EngineLibrary library;
-  for (std::size_t i = 0; i < kExportNames.size(); ++i) {
-    const std::string name(kExportNames[i]);
+  for (const ExportEntry& entry : kExports) {
+    const std::string name(entry.name);
     FARPROC address = GetProcAddress(module, name.c_str());
     if (address == nullptr) {
-      return {std::nullopt,
-              "Failed to find " + name + " procedure in brivox_trel.dll: " + LastErrorText()};
+      return Error{"Failed to find " + name + " procedure in brivox_trel.dll: " + LastErrorText()};
     }
-    library.exports[i] = reinterpret_cast<const void*>(address);
+    library.exports[static_cast<std::size_t>(entry.which)] = reinterpret_cast<const void*>(address);
   }
-  return {library, ""};
+  return library;
 }
 
 EngineCall MakeEngineCall(const EngineLibrary& library) {

@@ -4,27 +4,21 @@
 #define BRIVOX_TREL_WINDOWS_ENGINE_LIBRARY_H_
 
 #include <array>
-#include <optional>
-#include <string>
 
 #include "engine.h"
+#include "result.h"
 
 namespace brivox_trel {
 
 inline constexpr wchar_t kEngineLibraryName[] = L"brivox_trel.dll";
 
 struct EngineLibrary {
-  std::array<const void*, kExportNames.size()> exports{};
+  std::array<const void*, kExportCount> exports{};
 };
 
 // The bound library, or the message to write on standard error: the library
 // cannot be loaded, or the first export that is missing.
-struct BindResult {
-  std::optional<EngineLibrary> library;
-  std::string error;
-};
-
-BindResult BindEngineLibrary();
+Result<EngineLibrary> BindEngineLibrary();
 
 // Calls an export of the bound library (see CallWords).
 EngineCall MakeEngineCall(const EngineLibrary& library);

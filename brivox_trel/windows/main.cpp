@@ -32,40 +32,27 @@ int main() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   // Binding comes before anything else, printing included.
-  const BindResult bound = BindEngineLibrary();
-  if (!bound.library) {
-    std::fprintf(stderr, "%s\n", bound.error.c_str());
+  const Result<EngineLibrary> engine = BindEngineLibrary();
+  if (!engine) {
+    std::fprintf(stderr, "%s\n", engine.Failure().text.c_str());
     return 2;
   }
   std::setvbuf(stdout, nullptr, _IONBF, 0);
 
-  const DWORD process_id = GetCurrentProcessId();
-  HANDLE input = INVALID_HANDLE_VALUE;
-  HANDLE output = INVALID_HANDLE_VALUE;
-
+  HostPipes pipes(GetCurrentProcessId());
   HostPlatform platform;
-  platform.engine = MakeEngineCall(*bound.library);
+  platform.engine = MakeEngineCall(engine.Value());
   platform.bind_callbacks = BindEngineCallbacks;
-  platform.create_input_pipe = [&]() -> Failure {
-    std::string error;
-    input = CreateHostPipe(PipeName(kInputPipeBase, process_id), PIPE_ACCESS_INBOUND, error);
-    if (input == INVALID_HANDLE_VALUE) return error;
-    return std::nullopt;
-  };
-  platform.create_output_pipe = [&]() -> Failure {
-    std::string error;
-    output = CreateHostPipe(PipeName(kOutputPipeBase, process_id), PIPE_ACCESS_OUTBOUND, error);
-    if (output == INVALID_HANDLE_VALUE) return error;
-    return std::nullopt;
-  };
-  platform.wait_for_client = [&] { return ConnectClient(input); };
+  platform.create_input_pipe = [&] { return pipes.CreateInput(); };
+  platform.create_output_pipe = [&] { return pipes.CreateOutput(); };
+  platform.wait_for_client = [&] { return pipes.WaitForClient(); };
   platform.read_input = [&](char* buffer, std::size_t capacity) {
-    return ReadPipeMessage(input, buffer, capacity);
+    return pipes.Read(buffer, capacity);
   };
-  platform.write_output = [&](std::string_view bytes) { return WritePipeMessage(output, bytes); };
-  platform.disconnect_input = [&] { DisconnectNamedPipe(input); };
-  platform.close_output = [&] { CloseHandle(output); };
-  platform.close_input = [&] { CloseHandle(input); };
+  platform.write_output = [&](std::string_view bytes) { return pipes.Write(bytes); };
+  platform.disconnect_input = [&] { pipes.DisconnectInput(); };
+  platform.close_output = [&] { pipes.CloseOutput(); };
+  platform.close_input = [&] { pipes.CloseInput(); };
   platform.print = PrintLineToStdout;
   // Never freed: the engine's callbacks may reach it until the process ends.
   auto* record = new CallbackRecord(platform);

@@ -56,48 +56,70 @@ SecurityDescriptor OwnerOnlyDescriptor(std::string& error) {
   return SecurityDescriptor(descriptor);
 }
 
+// A pipe of the host's kind, or the system's text of why it could not be made.
+Result<HANDLE> CreateHostPipe(const std::wstring& name, DWORD direction) {
+  std::string error;
+  const SecurityDescriptor descriptor = OwnerOnlyDescriptor(error);
+  if (!descriptor) return Error{error};
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor.get(), FALSE};
+  HANDLE pipe = CreateNamedPipeW(
+      name.c_str(), direction | FILE_FLAG_FIRST_PIPE_INSTANCE,
+      PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
+      kPipeBufferSize, kPipeBufferSize, 0, &attributes);
+  if (pipe == INVALID_HANDLE_VALUE) return Error{LastErrorText()};
+  return pipe;
+}
+
 }  // namespace
 
 std::wstring PipeName(const wchar_t* base, DWORD process_id) {
   return std::wstring(base) + L"_" + std::to_wstring(process_id);
 }
 
-HANDLE CreateHostPipe(const std::wstring& name, DWORD direction, std::string& error) {
-  const SecurityDescriptor descriptor = OwnerOnlyDescriptor(error);
-  if (!descriptor) return INVALID_HANDLE_VALUE;
-  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor.get(), FALSE};
-  HANDLE pipe = CreateNamedPipeW(
-      name.c_str(), direction | FILE_FLAG_FIRST_PIPE_INSTANCE,
-      PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
-      kPipeBufferSize, kPipeBufferSize, 0, &attributes);
-  if (pipe == INVALID_HANDLE_VALUE) error = LastErrorText();
-  return pipe;
+HostPipes::HostPipes(DWORD process_id)
+    : input_name_(PipeName(kInputPipeBase, process_id)),
+      output_name_(PipeName(kOutputPipeBase, process_id)) {}
+
+Status HostPipes::CreateInput() {
+  Result<HANDLE> pipe = CreateHostPipe(input_name_, PIPE_ACCESS_INBOUND);
+  if (!pipe) return pipe.Failure();
+  input_ = pipe.Value();
+  return Ok();
 }
 
-Failure ConnectClient(HANDLE pipe) {
-  if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) {
-    return std::nullopt;
-  }
-  return LastErrorText();
+Status HostPipes::CreateOutput() {
+  Result<HANDLE> pipe = CreateHostPipe(output_name_, PIPE_ACCESS_OUTBOUND);
+  if (!pipe) return pipe.Failure();
+  output_ = pipe.Value();
+  return Ok();
 }
 
-ReadResult ReadPipeMessage(HANDLE pipe, char* buffer, std::size_t capacity) {
+Status HostPipes::WaitForClient() {
+  if (ConnectNamedPipe(input_, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) return Ok();
+  return Error{LastErrorText()};
+}
+
+Result<std::size_t> HostPipes::Read(char* buffer, std::size_t capacity) {
   DWORD read = 0;
-  if (ReadFile(pipe, buffer, static_cast<DWORD>(capacity), &read, nullptr)) {
-    return {ReadResult::Status::kMessage, read, {}};
+  if (ReadFile(input_, buffer, static_cast<DWORD>(capacity), &read, nullptr)) {
+    return std::size_t{read};
   }
   const DWORD code = GetLastError();
-  const auto status =
-      code == ERROR_MORE_DATA ? ReadResult::Status::kMoreData : ReadResult::Status::kFailed;
-  return {status, read, SystemErrorText(code)};
+  return Error{SystemErrorText(code), code == ERROR_MORE_DATA};
 }
 
-Failure WritePipeMessage(HANDLE pipe, std::string_view bytes) {
+Status HostPipes::Write(std::string_view bytes) {
   DWORD written = 0;
-  if (WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
-    return std::nullopt;
+  if (WriteFile(output_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+    return Ok();
   }
-  return LastErrorText();
+  return Error{LastErrorText()};
 }
+
+void HostPipes::DisconnectInput() { DisconnectNamedPipe(input_); }
+
+void HostPipes::CloseOutput() { CloseHandle(output_); }
+
+void HostPipes::CloseInput() { CloseHandle(input_); }
 
 }  // namespace brivox_trel

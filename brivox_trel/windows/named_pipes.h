@@ -1,12 +1,14 @@
-// The host's two named pipes.
+// The host's two named pipes, named after its process.
 #ifndef BRIVOX_TREL_WINDOWS_NAMED_PIPES_H_
 #define BRIVOX_TREL_WINDOWS_NAMED_PIPES_H_
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
-#include "host_io.h"
+#include "result.h"
 
 namespace brivox_trel {
 
@@ -16,20 +18,36 @@ inline constexpr wchar_t kOutputPipeBase[] = L"\\\\.\\pipe\\BrivoxOutPipe";
 // "<base>_<process ID>".
 std::wstring PipeName(const wchar_t* base, DWORD process_id);
 
-// Creates a blocking message pipe of one instance. Only the account the host
-// runs as and SYSTEM may open it, remote clients are refused, and a name that
-// another process already serves makes creation fail instead of sharing it.
-// On failure returns INVALID_HANDLE_VALUE and the error's text.
-HANDLE CreateHostPipe(const std::wstring& name, DWORD direction, std::string& error);
+// Each pipe is a blocking message pipe of one instance. Only the account the
+// host runs as and SYSTEM may open it, remote clients are refused, and a name
+// that another process already serves makes creation fail instead of sharing
+// it. Failures carry the system's text.
+class HostPipes {
+ public:
+  explicit HostPipes(DWORD process_id);
 
-// Waits for the client; one that opened the pipe before counts as connected.
-Failure ConnectClient(HANDLE pipe);
+  Status CreateInput();
+  Status CreateOutput();
 
-// One synchronous read of at most `capacity` bytes.
-ReadResult ReadPipeMessage(HANDLE pipe, char* buffer, std::size_t capacity);
+  // Waits for the client; one that opened the input pipe before counts.
+  Status WaitForClient();
 
-// One synchronous write of the whole message.
-Failure WritePipeMessage(HANDLE pipe, std::string_view bytes);
+  // One synchronous read of at most `capacity` bytes from the input pipe.
+  Result<std::size_t> Read(char* buffer, std::size_t capacity);
+
+  // One synchronous write of the whole message on the output pipe.
+  Status Write(std::string_view bytes);
+
+  void DisconnectInput();
+  void CloseOutput();
+  void CloseInput();
+
+ private:
+  std::wstring input_name_;
+  std::wstring output_name_;
+  HANDLE input_ = INVALID_HANDLE_VALUE;
+  HANDLE output_ = INVALID_HANDLE_VALUE;
+};
 
 }  // namespace brivox_trel
 

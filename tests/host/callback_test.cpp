@@ -127,9 +127,9 @@ TEST_F(CallbackTest, DoneHasEmptyData) {
   EXPECT_EQ(writer_.Messages(), std::vector<std::string>{"{\"data\":\"\",\"type\":\"done\"}\n"});
 }
 
-TEST_F(CallbackTest, SendPutsDataFirstAndTypeSecond) {
-  callback_.Send("t", "d");
-  EXPECT_EQ(writer_.Messages(), std::vector<std::string>{"{\"data\":\"d\",\"type\":\"t\"}\n"});
+TEST_F(CallbackTest, MessagesPutDataFirstAndTypeSecond) {
+  callback_.OnIndex(7);
+  EXPECT_EQ(writer_.Messages(), std::vector<std::string>{"{\"data\":\"7\",\"type\":\"index\"}\n"});
 }
 
 TEST_F(CallbackTest, FailedWriteIsPrintedAndTheCallbackResultStands) {
@@ -169,13 +169,13 @@ TEST(OutputPipe, CloseWaitsForTheWriteInFlight) {
   bool handle_open = true;
   RecordingPrinter printer;
   OutputPipe out(
-      [&](std::string_view line) -> Failure {
+      [&](std::string_view line) -> Status {
         EXPECT_TRUE(handle_open);
         log.Add("write begins");
         writing.Open();
         EXPECT_TRUE(finish_write.Wait());
         log.Add("write ends: " + std::string(line));
-        return std::nullopt;
+        return Ok();
       },
       printer.Function());
 
@@ -205,11 +205,11 @@ TEST(CallbackConcurrency, SetSilenceWaitsUntilTheChunkBeingWrittenIsComplete) {
   Latch finish_write;
   RecordingPrinter printer;
   OutputPipe out(
-      [&](std::string_view line) -> Failure {
+      [&](std::string_view line) -> Status {
         writing.Open();
         EXPECT_TRUE(finish_write.Wait());
         log.Add("written: " + std::string(line));
-        return std::nullopt;
+        return Ok();
       },
       printer.Function());
   Callback callback(out);

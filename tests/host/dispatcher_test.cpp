@@ -18,12 +18,12 @@ using testing::RecordingPrinter;
 using testing::RecordingWriter;
 
 Message Parse(std::string_view text) {
-  DecodeResult result = DecodeMessage(text);
-  if (auto* error = std::get_if<std::string>(&result)) {
-    ADD_FAILURE() << text << ": " << *error;
+  Result<Message> result = DecodeMessage(text);
+  if (!result) {
+    ADD_FAILURE() << text << ": " << result.Failure().text;
     return Message();
   }
-  return std::move(std::get<Message>(result));
+  return std::move(result.Value());
 }
 
 class DispatcherTest : public ::testing::Test {

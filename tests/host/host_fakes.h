@@ -21,6 +21,8 @@
 #include "callback.h"
 #include "engine.h"
 #include "host_io.h"
+#include "output_pipe.h"
+#include "result.h"
 
 namespace brivox_trel::testing {
 
@@ -116,7 +118,7 @@ class RecordingWriter {
   explicit RecordingWriter(EventLog* log = nullptr) : log_(log) {}
 
   WriteMessage Function() {
-    return [this](std::string_view bytes) -> Failure {
+    return [this](std::string_view bytes) -> Status {
       std::function<void(const std::string&)> hook;
       {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -124,10 +126,10 @@ class RecordingWriter {
       }
       if (hook) hook(std::string(bytes));
       std::lock_guard<std::mutex> lock(mutex_);
-      if (failure_) return failure_;
+      if (failure_) return Error{*failure_};
       messages_.emplace_back(bytes);
       if (log_ != nullptr) log_->Add("write:" + std::string(bytes));
-      return std::nullopt;
+      return Ok();
     };
   }
 
@@ -191,24 +193,24 @@ class ScriptedPipe {
   int Reads() const { return reads_; }
 
  private:
-  ReadResult Read(char* buffer, std::size_t capacity) {
+  Result<std::size_t> Read(char* buffer, std::size_t capacity) {
     ++reads_;
     if (!rest_) {
-      if (steps_.empty()) return {ReadResult::Status::kFailed, 0, kClosedText};
+      if (steps_.empty()) return Error{kClosedText};
       Step step = std::move(steps_.front());
       steps_.pop_front();
       if (step.before) step.before();
-      if (step.failure) return {ReadResult::Status::kFailed, 0, *step.failure};
+      if (step.failure) return Error{*step.failure};
       rest_ = std::move(step.bytes);
     }
     const std::size_t size = std::min(rest_->size(), capacity);
     std::memcpy(buffer, rest_->data(), size);
     if (size < rest_->size()) {
       rest_->erase(0, size);
-      return {ReadResult::Status::kMoreData, size, kMoreDataText};
+      return Error{kMoreDataText, /*more_data=*/true};
     }
     rest_.reset();
-    return {ReadResult::Status::kMessage, size, {}};
+    return size;
   }
 
   std::deque<Step> steps_;

@@ -56,9 +56,9 @@ class FakePlatform {
     };
     platform.create_input_pipe = [this] { return Step("create_input_pipe", input_failure); };
     platform.create_output_pipe = [this] {
-      const Failure failure = Step("create_output_pipe", output_failure);
-      output_open_ = !failure;
-      return failure;
+      Status created = Step("create_output_pipe", output_failure);
+      output_open_ = created.Succeeded();
+      return created;
     };
     platform.wait_for_client = [this] { return Step("wait_for_client", wait_failure); };
     platform.read_input = pipe_.Function();
@@ -80,9 +80,10 @@ class FakePlatform {
   // The record the host bound, for engine hooks that call back.
   Callback& Bound() { return *callback_; }
 
-  Failure input_failure;
-  Failure output_failure;
-  Failure wait_failure;
+  // The system's text for a step that is to fail.
+  std::optional<std::string> input_failure;
+  std::optional<std::string> output_failure;
+  std::optional<std::string> wait_failure;
 
   EventLog log;
   RecordingEngine engine{&log};
@@ -90,9 +91,10 @@ class FakePlatform {
   RecordingWriter writer{&log};
 
  private:
-  Failure Step(const char* name, const Failure& failure) {
+  Status Step(const char* name, const std::optional<std::string>& failure) {
     log.Add(name);
-    return failure;
+    if (failure) return Error{*failure};
+    return Ok();
   }
 
   ScriptedPipe pipe_;

@@ -18,18 +18,17 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
 Message Decoded(std::string_view bytes) {
-  DecodeResult result = DecodeMessage(bytes);
-  if (const auto* error = std::get_if<std::string>(&result)) {
-    ADD_FAILURE() << "decode error for " << bytes << ": " << *error;
+  Result<Message> result = DecodeMessage(bytes);
+  if (!result) {
+    ADD_FAILURE() << "decode error for " << bytes << ": " << result.Failure().text;
     return Message();
   }
-  return std::move(std::get<Message>(result));
+  return std::move(result.Value());
 }
 
 std::string DecodeError(std::string_view bytes) {
-  const DecodeResult result = DecodeMessage(bytes);
-  const auto* error = std::get_if<std::string>(&result);
-  return error != nullptr ? *error : std::string();
+  const Result<Message> result = DecodeMessage(bytes);
+  return result ? std::string() : result.Failure().text;
 }
 
 TEST(DecodeMessage, DecodesAnObject) {
@@ -151,9 +150,8 @@ TEST(DecodeMessage, DeepNestingFillingAWholeReadNeedsLittleStack) {
   std::string bare_error;
   std::string unterminated_error;
   RunOnSmallStack([&] {
-    DecodeResult result = DecodeMessage(in_object);
-    object_decoded =
-        std::holds_alternative<Message>(result) && std::get<Message>(result).is_object();
+    const Result<Message> result = DecodeMessage(in_object);
+    object_decoded = result && result.Value().is_object();
     bare_error = DecodeError(bare);
     unterminated_error = DecodeError(unterminated);
   });

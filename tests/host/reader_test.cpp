@@ -16,10 +16,9 @@ namespace {
 using testing::ScriptedPipe;
 
 std::string DecodeErrorOf(std::string_view bytes) {
-  const DecodeResult result = DecodeMessage(bytes);
-  const auto* error = std::get_if<std::string>(&result);
-  EXPECT_NE(error, nullptr) << bytes;
-  return error != nullptr ? *error : std::string();
+  const Result<Message> result = DecodeMessage(bytes);
+  EXPECT_FALSE(result) << bytes;
+  return result ? std::string() : result.Failure().text;
 }
 
 class ReaderTest : public ::testing::Test {
