@@ -23,12 +23,12 @@ struct JoinCase {
   bool postpositions_to_numbers;
 };
 
-Profile MakeProfile(bool prepositionsToNumbers, bool postpositionsToNumbers) {
+Profile MakeProfile(bool prepositions_to_numbers, bool postpositions_to_numbers) {
   Profile p;
   p.prepositions = {u"в", u"с"};
   p.postpositions = {u"же"};
-  p.join_prepositions_to_numbers = prepositionsToNumbers;
-  p.join_postpositions_to_numbers = postpositionsToNumbers;
+  p.join_prepositions_to_numbers = prepositions_to_numbers;
+  p.join_postpositions_to_numbers = postpositions_to_numbers;
   return p;
 }
 
@@ -110,12 +110,12 @@ TEST(JoinAdpositions, GapsAreWhatTheLocaleCallsWhitespace) {
   const WorkingProfile w(p);
   const std::string saved = std::setlocale(LC_ALL, nullptr);
   ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
-  const std::u16string underUtf8 = JoinAdpositions(u"в\u3000доме", w);
+  const std::u16string under_utf8 = JoinAdpositions(u"в\u3000доме", w);
   std::setlocale(LC_ALL, "C");
-  const std::u16string underC = JoinAdpositions(u"в\u3000доме", w);
+  const std::u16string under_c = JoinAdpositions(u"в\u3000доме", w);
   std::setlocale(LC_ALL, saved.c_str());
-  EXPECT_EQ(underUtf8, Joined(u"в", u"доме"));
-  EXPECT_EQ(underC, u"в\u3000доме");
+  EXPECT_EQ(under_utf8, Joined(u"в", u"доме"));
+  EXPECT_EQ(under_c, u"в\u3000доме");
 }
 
 TEST(JoinAdpositions, LongInputsGiveTheExpectedText) {
@@ -124,13 +124,13 @@ TEST(JoinAdpositions, LongInputsGiveTheExpectedText) {
 
   // 200,000 units: every gap sits between two prepositions.
   std::u16string many = u"в";
-  std::u16string manyJoined = u"в";
+  std::u16string many_joined = u"в";
   for (int i = 0; i < 99999; ++i) {
     many += u" в";
-    manyJoined += kJ;
-    manyJoined += u'в';
+    many_joined += kJ;
+    many_joined += u'в';
   }
-  EXPECT_EQ(JoinAdpositions(many, w), manyJoined);
+  EXPECT_EQ(JoinAdpositions(many, w), many_joined);
 
   // One huge word, and one huge gap between a word and a postposition.
   const std::u16string word(200000, u'д');

@@ -5,7 +5,7 @@
 #include "tarnwick_helper.h"
 
 int main(void) {
-  static const tarnwick_helper_char text[] = u"10 : 30";
+  static const tarnwick_helper_char kText[] = u"10 : 30";
   tarnwick_helper_char out[16];
   int ends[4], pauses[4];
   int failures = 0;
@@ -14,11 +14,11 @@ int main(void) {
   tarnwick_helper_profile_add_preposition(profile, u"в");
   tarnwick_helper_profile_destroy(profile);
 
-  if (tarnwick_helper_normalize_numeric(text, out, 16) != 6 || out[2] != u':' || out[5] != 0) {
+  if (tarnwick_helper_normalize_numeric(kText, out, 16) != 6 || out[2] != u':' || out[5] != 0) {
     puts("normalize_numeric failed");
     ++failures;
   }
-  if (tarnwick_helper_split_for_synthesis(text, NULL, 0, NULL, 0, 0, ends, pauses, 4) != 1 ||
+  if (tarnwick_helper_split_for_synthesis(kText, NULL, 0, NULL, 0, 0, ends, pauses, 4) != 1 ||
       ends[0] != 7) {
     puts("split_for_synthesis failed");
     ++failures;

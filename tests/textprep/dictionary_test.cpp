@@ -58,11 +58,11 @@ TEST(Dictionary, ReplacesKeysInListOrder) {
 }
 
 TEST(Dictionary, LongTextWithManyMatchesAndAPeriodicKey) {
-  const std::u16string runOfA(200000, u'a');
+  const std::u16string run_of_a(200000, u'a');
   // The near-miss key would make a naive search quadratic; the second entry
   // then rewrites every unit.
   // Compared as a whole so that a failure does not print a megabyte.
-  EXPECT_TRUE(ApplyDictionary(runOfA, {{u"aaaaab", u"x"}, {u"A", u"bb"}}) ==
+  EXPECT_TRUE(ApplyDictionary(run_of_a, {{u"aaaaab", u"x"}, {u"A", u"bb"}}) ==
               std::u16string(400000, u'b'));
 
   std::u16string pairs;

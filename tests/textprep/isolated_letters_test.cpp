@@ -189,12 +189,12 @@ TEST(ReadIsolatedLetters, LongInputsGiveTheExpectedText) {
 
   // 200,000 lone letters.
   std::u16string lone;
-  std::u16string loneRead;
+  std::u16string lone_read;
   for (int i = 0; i < 100000; ++i) {
     lone += u"x ";
-    loneRead += u"икс ";
+    lone_read += u"икс ";
   }
-  EXPECT_EQ(Read(lone, kPrepositionV), loneRead);
+  EXPECT_EQ(Read(lone, kPrepositionV), lone_read);
 }
 
 std::u16string ReadLatin(const std::u16string& text, const std::vector<TextPair>& list) {

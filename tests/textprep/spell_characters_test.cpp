@@ -17,10 +17,10 @@ struct SpellCase {
 };
 
 std::u16string Spell(const std::u16string& text, const std::vector<TextPair>& latin,
-                     const std::vector<TextPair>& singleLatin) {
+                     const std::vector<TextPair>& single_latin) {
   Profile p;
   p.latin = latin;
-  p.single_latin = singleLatin;
+  p.single_latin = single_latin;
   const WorkingProfile w(p);
   const ReadingMap letters = BuildReadingMap(w.single_latin);
   return SpellCharacters(text, w, letters);

@@ -22,7 +22,7 @@ class BreakSet {
     }
   }
   bool Contains(char16_t c) const { return members_.test(c); }
-  std::int32_t pause() const { return pause_; }
+  std::int32_t Pause() const { return pause_; }
 
  private:
   std::bitset<0x10000> members_;
@@ -40,9 +40,9 @@ void ForEachChunk(std::u16string_view text, const BreakSet& primary, const Break
   for (std::size_t i = 0; i < text.size(); ++i) {
     std::int32_t pause = 0;
     if (primary.Contains(text[i])) {
-      pause = primary.pause();
+      pause = primary.Pause();
     } else if (secondary.Contains(text[i])) {
-      pause = secondary.pause();
+      pause = secondary.Pause();
     } else if (!notations.IsCoreNumericSeparator(i, accept_decimal_marks)) {
       continue;
     }
