@@ -15,7 +15,7 @@ mkdir -p "$out/obj"
 
 flags=(-std=c++17 -O1 -g -fno-omit-frame-pointer -Wall -Wextra -pthread
        -fsanitize=address,undefined -fno-sanitize-recover=all
-       -DTARNWICK_HELPER_BUILDING -Itextprep/include -Itextprep/src -Ibrivox_trel/core -Ifuzz)
+       -DTARNWICK_HELPER_BUILDING -Itextprep/include -Itextprep/src -Ibrivox_trel/core -Ifuzz -Itests/support)
 
 if [ $# -gt 0 ]; then
   harnesses=("$@")

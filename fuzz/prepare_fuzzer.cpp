@@ -35,6 +35,7 @@
 #include "harness.h"
 #include "model.h"
 #include "tarnwick_helper.h"
+#include "well_formed_utf16.h"
 
 namespace {
 
@@ -247,6 +248,33 @@ void CheckShortcut(const Profile& profile, const std::u16string& seen,
   }
 }
 
+// Whether no entry of the profile can part a surrogate pair on its own: all
+// its texts are well-formed and no single-unit key is a surrogate half.
+bool KeepsPairsWhole(const Profile& p) {
+  using tarnwick_testing::IsWellFormedUtf16;
+  const auto pairs_ok = [](const std::vector<TextPair>& list) {
+    for (const TextPair& pair : list) {
+      if (!IsWellFormedUtf16(pair.key) || !IsWellFormedUtf16(pair.value)) return false;
+    }
+    return true;
+  };
+  const auto words_ok = [](const std::vector<std::u16string>& list) {
+    for (const std::u16string& word : list) {
+      if (!IsWellFormedUtf16(word)) return false;
+    }
+    return true;
+  };
+  for (const UnicodeEntry& e : p.unicode) {
+    if ((e.code >= 0xD800 && e.code <= 0xDFFF) || !IsWellFormedUtf16(e.in_word) ||
+        !IsWellFormedUtf16(e.alone)) {
+      return false;
+    }
+  }
+  return IsWellFormedUtf16(p.decimal_point) && words_ok(p.prepositions) &&
+         words_ok(p.postpositions) && pairs_ok(p.dictionary) && pairs_ok(p.latin) &&
+         pairs_ok(p.single_latin) && pairs_ok(p.text_symbols);
+}
+
 // Settings that must not change the result: in single-character mode none of
 // the six options; otherwise where the dictionary runs while it is off, and
 // which non-zero value switches consonant spelling on.
@@ -288,6 +316,10 @@ void CheckPrepare(tarnwick_helper_profile* handle, const std::u16string& text, b
 
   fuzz::CheckSanitized(result, 0);
   FUZZ_CHECK(result.find(u'\u0301') == std::u16string::npos);
+  // No step parts the halves of a character beyond U+FFFF.
+  if (tarnwick_testing::IsWellFormedUtf16(seen) && KeepsPairsWhole(handle->profile)) {
+    FUZZ_CHECK(tarnwick_testing::IsWellFormedUtf16(result));
+  }
   // A text that sanitizing and normalising empty gives the empty result.
   if (!result.empty()) FUZZ_CHECK(!tarnwick_helper::NormalizeNumericSeparators(seen).empty());
   if (single) CheckShortcut(handle->profile, seen, result);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tarnwick_helper.h"
+#include "well_formed_utf16.h"
 
 namespace tarnwick_helper {
 namespace {
@@ -56,6 +57,43 @@ TEST(PrepareBeforeRulex, SingleCharacterModeIgnoresTheMainPathOptions) {
   // The reading goes in before the spelling, which then spells it too.
   EXPECT_EQ(Single(u"a-b", p), u"a м и н у эс b");
   EXPECT_EQ(Normal(u"в дом 3.5%", p), u"в\uE000здание 3 точка 5 процент");
+}
+
+// A character beyond U+FFFF is one character in both modes: its two halves
+// are never parted. Lone halves are units of their own, as before.
+TEST(PrepareBeforeRulex, SurrogatePairsStayWhole) {
+  const struct {
+    std::u16string in;
+    std::u16string normal;
+    std::u16string single;
+  } cases[] = {
+      {u"ab\U0001F600", u"ab\U0001F600", u"a b \U0001F600"},                         // emoji
+      {u"\U0001F1F7\U0001F1FA", u"\U0001F1F7\U0001F1FA", u"\U0001F1F7 \U0001F1FA"},  // flag
+      {u"x\U0001D400y", u"x\U0001D400y", u"x \U0001D400 y"},  // mathematical letter
+      {u"\U0001F600", u"\U0001F600", u"\U0001F600"},
+      {u"a\xD83D"
+       u"b",
+       u"a\xD83D"
+       u"b",
+       u"a \xD83D b"},  // lone high surrogate
+      {u"a\xDE00"
+       u"b",
+       u"a\xDE00"
+       u"b",
+       u"a \xDE00 b"},                                       // lone low surrogate
+      {u"\xDE00\xD83D", u"\xDE00\xD83D", u"\xDE00 \xD83D"},  // halves in the wrong order
+  };
+  const Profile p;
+  for (const auto& c : cases) {
+    const std::u16string normal = Normal(c.in, p);
+    const std::u16string single = Single(c.in, p);
+    EXPECT_EQ(normal, c.normal) << int(&c - cases);
+    EXPECT_EQ(single, c.single) << int(&c - cases);
+    if (tarnwick_testing::IsWellFormedUtf16(c.in)) {
+      EXPECT_TRUE(tarnwick_testing::IsWellFormedUtf16(normal)) << int(&c - cases);
+      EXPECT_TRUE(tarnwick_testing::IsWellFormedUtf16(single)) << int(&c - cases);
+    }
+  }
 }
 
 TEST(PrepareBeforeRulex, DictionaryRunsOnceAtTheChosenPlace) {

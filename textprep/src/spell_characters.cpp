@@ -39,7 +39,11 @@ std::u16string SpellCharacters(std::u16string_view text, const WorkingProfile& w
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (i > 0) result += u' ';
-    if (IsLatinLetter(c)) {
+    if (IsSurrogatePairAt(text, i)) {
+      // A character beyond U+FFFF is one item: its halves stay together.
+      result.append(text, i, 2);
+      ++i;
+    } else if (IsLatinLetter(c)) {
       if (const auto reading = FindCharReading(letters, c)) {
         result += *reading;
       } else {

@@ -2,7 +2,7 @@
 //
 //   kJoinMark, kCombiningAcute, kStressMark
 //   IsAsciiDigit, IsLatinLetter, IsCyrillicLetter, IsLetter, IsQuoteOrBracket
-//   BetweenDigits, TouchesLetter
+//   BetweenDigits, TouchesLetter, IsSurrogatePairAt
 //   IsSpace, IsPunct (the C library's classes, in the process's locale)
 //   LowerChar, LowerText, TrimText (the library's one case fold and trim)
 //   AppendSpaced
@@ -73,6 +73,13 @@ inline bool BetweenDigits(std::u16string_view text, std::size_t i) {
 // Whether text[i] has a letter directly before or after it.
 inline bool TouchesLetter(std::u16string_view text, std::size_t i) {
   return (i > 0 && IsLetter(text[i - 1])) || (i + 1 < text.size() && IsLetter(text[i + 1]));
+}
+
+// Whether text[i] and text[i + 1] are a high and a low surrogate: together
+// one character beyond U+FFFF, whose halves must never be parted.
+inline bool IsSurrogatePairAt(std::u16string_view text, std::size_t i) {
+  return i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF && text[i + 1] >= 0xDC00 &&
+         text[i + 1] <= 0xDFFF;
 }
 
 // The C library's classification, in the locale the calling process has set.
