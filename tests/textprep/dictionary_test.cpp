@@ -8,6 +8,10 @@
 namespace tarnwick_helper {
 namespace {
 
+std::u16string Apply(std::u16string_view text, const std::vector<TextPair>& dictionary) {
+  return ApplyDictionary(text, ReplacementSet(dictionary));
+}
+
 struct DictionaryCase {
   std::u16string in;
   std::vector<TextPair> dictionary;
@@ -54,7 +58,7 @@ TEST(Dictionary, ReplacesKeysInListOrder) {
       // A key longer than the text does nothing.
       {u"ab", {{u"abcd", u"x"}}, u"ab"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ApplyDictionary(c.in, c.dictionary), c.out);
+  for (const auto& c : cases) EXPECT_EQ(Apply(c.in, c.dictionary), c.out);
 }
 
 TEST(Dictionary, LongTextWithManyMatchesAndAPeriodicKey) {
@@ -62,12 +66,11 @@ TEST(Dictionary, LongTextWithManyMatchesAndAPeriodicKey) {
   // The near-miss key would make a naive search quadratic; the second entry
   // then rewrites every unit.
   // Compared as a whole so that a failure does not print a megabyte.
-  EXPECT_TRUE(ApplyDictionary(run_of_a, {{u"aaaaab", u"x"}, {u"A", u"bb"}}) ==
-              std::u16string(400000, u'b'));
+  EXPECT_TRUE(Apply(run_of_a, {{u"aaaaab", u"x"}, {u"A", u"bb"}}) == std::u16string(400000, u'b'));
 
   std::u16string pairs;
   for (int i = 0; i < 100000; ++i) pairs += u"Ab";
-  EXPECT_TRUE(ApplyDictionary(pairs, {{u"ab", u"c"}}) == std::u16string(100000, u'c'));
+  EXPECT_TRUE(Apply(pairs, {{u"ab", u"c"}}) == std::u16string(100000, u'c'));
 }
 
 TEST(Dictionary, ManyEntriesOnAShortText) {
@@ -75,7 +78,7 @@ TEST(Dictionary, ManyEntriesOnAShortText) {
   for (int i = 0; i < 5000; ++i)
     dictionary.push_back({u"key" + std::u16string(i % 40, u'x'), u"v"});
   dictionary.push_back({u"кот", u"пёс"});
-  EXPECT_EQ(ApplyDictionary(u"Кот", dictionary), u"пёс");
+  EXPECT_EQ(Apply(u"Кот", dictionary), u"пёс");
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST(OneLetterAdpositions, DecidesFromNeighboursQuotesAndLists) {
   for (const auto& c : cases) {
     const Profile p = MakeProfile(c.options);
     const WorkingProfile w(p);
-    EXPECT_EQ(OneLetterAdpositions(w).ServesAt(c.text, c.pos), c.expected) << int(&c - cases);
+    EXPECT_EQ(w.adposition_letters.ServesAt(c.text, c.pos), c.expected) << int(&c - cases);
   }
 }
 

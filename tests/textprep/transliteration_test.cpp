@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "stages.h"
+#include "working_profile.h"
 
 namespace tarnwick_helper {
 namespace {
@@ -13,6 +14,14 @@ struct TransliterationCase {
   std::vector<TextPair> latin;
   std::u16string out;
 };
+
+// The stage with the Latin list as the working profile orders it.
+std::u16string Transliterate(std::u16string_view text, const std::vector<TextPair>& latin) {
+  Profile p;
+  p.latin = latin;
+  const WorkingProfile w(p);
+  return TransliterateLatin(text, w.latin);
+}
 
 const std::vector<TextPair> kShFirst = {{u"sh", u"ш"}, {u"s", u"с"}, {u"h", u"х"}};
 const std::vector<TextPair> kShLast = {{u"h", u"х"}, {u"s", u"с"}, {u"sh", u"ш"}};
@@ -34,12 +43,15 @@ TEST(TransliterateLatin, LongestKeysFirstThenListOrder) {
       {u"s", {{u"sch", u"щ"}, {u"s", u"с"}}, u"с"},
       {u"schs", {{u"s", u"с"}, {u"sch", u"щ"}}, u"щс"},
   };
-  for (const auto& c : cases) EXPECT_EQ(TransliterateLatin(c.in, c.latin), c.out);
+  for (const auto& c : cases) EXPECT_EQ(Transliterate(c.in, c.latin), c.out);
 }
 
 TEST(TransliterateLatin, LeavesTheListAsItIs) {
-  const std::vector<TextPair> latin = kShLast;
-  TransliterateLatin(u"shah", latin);
+  Profile p;
+  p.latin = kShLast;
+  const WorkingProfile w(p);
+  TransliterateLatin(u"shah", w.latin);
+  const std::vector<TextPair>& latin = p.latin;
   ASSERT_EQ(latin.size(), kShLast.size());
   for (std::size_t i = 0; i < latin.size(); ++i) EXPECT_EQ(latin[i].key, kShLast[i].key);
 }
@@ -52,8 +64,8 @@ TEST(TransliterateLatin, LongText) {
     expected += u"шaх";
   }
   // Compared as a whole so that a failure does not print a megabyte.
-  EXPECT_TRUE(TransliterateLatin(text, kShLast) == expected);
-  EXPECT_TRUE(TransliterateLatin(std::u16string(200000, u'a'), {{u"aaaab", u"x"}, {u"a", u"aa"}}) ==
+  EXPECT_TRUE(Transliterate(text, kShLast) == expected);
+  EXPECT_TRUE(Transliterate(std::u16string(200000, u'a'), {{u"aaaab", u"x"}, {u"a", u"aa"}}) ==
               std::u16string(400000, u'a'));
 }
 

@@ -24,12 +24,10 @@ TEST(WorkingProfile, NormalisesPositionListsOnly) {
   const WorkingProfile w(p);
   EXPECT_EQ(w.prepositions, (Words{u"в", u"в", u"во  время"}));
   EXPECT_EQ(w.postpositions, (Words{u"же", u"ли"}));
-  // The other lists are read through the caller's profile, never copied or
-  // changed.
-  EXPECT_EQ(&w.dictionary, &p.dictionary);
-  EXPECT_EQ(&w.unicode, &p.unicode);
-  EXPECT_EQ(&w.latin, &p.latin);
-  EXPECT_EQ(&w.text_symbols, &p.text_symbols);
+  // The dictionary is compiled as it stands: its key keeps its spaces.
+  EXPECT_EQ(w.dictionary.Apply(u"x ключ y"), u"xЗначениеy");
+  EXPECT_EQ(w.dictionary.Apply(u"ключ"), u"ключ");
+  // The caller's profile is only read.
   EXPECT_EQ(p.prepositions.size(), 5u);
   EXPECT_EQ(p.dictionary[0].key, u" Ключ ");
   EXPECT_TRUE(p.single_latin.empty());

@@ -47,11 +47,6 @@ bool IsAllSpace(std::u16string_view run) {
 
 using WordSet = std::unordered_set<std::u16string_view>;
 
-// The set views the list's strings, which outlive it.
-WordSet MakeWordSet(const std::vector<std::u16string>& words) {
-  return WordSet(words.begin(), words.end());
-}
-
 // Every letter run is a neighbour of at most two gaps, so folding on demand
 // keeps the whole pass linear.
 bool FoldedIn(std::u16string_view text, const TextRun& run, const WordSet& words,
@@ -64,12 +59,17 @@ bool FoldedIn(std::u16string_view text, const TextRun& run, const WordSet& words
 
 }  // namespace
 
-std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w) {
+std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w,
+                               std::u16string out) {
+  out.clear();
   if (text.empty() || (w.prepositions.empty() && w.postpositions.empty())) {
-    return std::u16string(text);
+    {
+      out.assign(text);
+      return out;
+    }
   }
-  const WordSet prepositions = MakeWordSet(w.prepositions);
-  const WordSet postpositions = MakeWordSet(w.postpositions);
+  const WordSet& prepositions = w.preposition_words;
+  const WordSet& postpositions = w.postposition_words;
   const bool prepositions_to_numbers = w.join_prepositions_to_numbers;
   const bool postpositions_to_numbers = w.join_postpositions_to_numbers;
 
@@ -94,18 +94,17 @@ std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w
            FoldedIn(text, n, postpositions, scratch);
   };
 
-  std::u16string result;
-  result.reserve(text.size());
+  out.reserve(text.size());
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const TextRun& r = runs[i];
     const bool interior = i >= 1 && i + 1 < runs.size();
     if (interior && joins(i)) {
-      result.push_back(kJoinMark);
+      out.push_back(kJoinMark);
     } else {
-      result.append(text.substr(r.begin, r.end - r.begin));
+      out.append(text.substr(r.begin, r.end - r.begin));
     }
   }
-  return result;
+  return out;
 }
 
 }  // namespace tarnwick_helper

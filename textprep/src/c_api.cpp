@@ -8,6 +8,7 @@
 #include "c_profile.h"
 #include "c_text.h"
 #include "notation.h"
+#include "pipeline.h"
 #include "split.h"
 
 using tarnwick_helper::BreakSet;
@@ -24,9 +25,10 @@ int tarnwick_helper_prepare(const tarnwick_helper_profile* profile,
                             tarnwick_helper_char* out, int capacity) {
   if (profile == nullptr || text == nullptr) return 0;
   return GuardedCall(0, [&] {
-    return DeliverText(tarnwick_helper::PrepareBeforeRulex(TextFromC(text), profile->profile,
-                                                           single_character != 0),
-                       out, capacity);
+    return DeliverText(
+        tarnwick_helper::PrepareCompiled(ViewFromC(text), profile->compiled.For(profile->profile),
+                                         single_character != 0),
+        out, capacity);
   });
 }
 

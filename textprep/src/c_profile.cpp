@@ -1,5 +1,6 @@
 // C functions that fill a Profile. Each stores copies of what it is given,
-// with only the checks below; all normalising happens per preparation call.
+// with only the checks below; all normalising happens when the profile is
+// compiled, at the first preparation after a change.
 // An exception (out of memory) leaves the profile as it was and stays inside.
 #include "c_profile.h"
 
@@ -17,10 +18,13 @@ namespace {
 
 bool IsEmptyText(const tarnwick_helper_char* text) { return text == nullptr || text[0] == 0; }
 
+// Every change of a profile goes through here, so that its compiled forms
+// are dropped.
 template <typename Change>
 void ChangeProfile(tarnwick_helper_profile* profile, Change change) {
   if (profile == nullptr) return;
   tarnwick_helper::GuardedCall([&] { change(profile->profile); });
+  profile->compiled.Clear();
 }
 
 void AddPair(tarnwick_helper_profile* profile, std::vector<TextPair> Profile::*list,

@@ -58,14 +58,17 @@ std::u16string SpellLetters(std::u16string_view word, const ReadingMap& letters)
 }  // namespace
 
 std::u16string SpellConsonantWords(std::u16string_view text, const WorkingProfile& w,
-                                   const ReadingMap& letters) {
-  if (w.spell_consonant_words == 0 || text.empty()) return std::u16string(text);
-  std::u16string result;
-  result.reserve(text.size());
+                                   const ReadingMap& letters, std::u16string out) {
+  out.clear();
+  if (w.spell_consonant_words == 0 || text.empty()) {
+    out.assign(text);
+    return out;
+  }
+  out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
     if (!IsLetter(text[i])) {
-      result.push_back(text[i]);
+      out.push_back(text[i]);
       ++i;
       continue;
     }
@@ -77,12 +80,12 @@ std::u16string SpellConsonantWords(std::u16string_view text, const WorkingProfil
     }
     const std::u16string_view word = text.substr(begin, i - begin);
     if (word.size() >= 2 && all_consonants) {
-      result.append(SpellLetters(word, letters));
+      out.append(SpellLetters(word, letters));
     } else {
-      result.append(word);
+      out.append(word);
     }
   }
-  return result;
+  return out;
 }
 
 }  // namespace tarnwick_helper

@@ -22,22 +22,26 @@ bool IsDecimalMarkAt(std::u16string_view text, std::size_t i) {
 
 }  // namespace
 
-std::u16string ReadDecimalPoints(std::u16string_view text, std::u16string_view decimal_point) {
-  if (decimal_point.empty()) return std::u16string(text);
+std::u16string ReadDecimalPoints(std::u16string_view text, std::u16string_view decimal_point,
+                                 std::u16string out) {
+  out.clear();
+  if (decimal_point.empty()) {
+    out.assign(text);
+    return out;
+  }
   const std::u16string_view word = DecimalPointWord(decimal_point);
 
-  std::u16string result;
-  result.reserve(text.size() + word.size() + 2);
+  out.reserve(text.size() + word.size() + 2);
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (!IsDecimalMarkAt(text, i)) {
-      result.push_back(text[i]);
+      out.push_back(text[i]);
       continue;
     }
     // The space test reads what has been written so far, so a mark right
     // after whitespace (or after an earlier word) gets no second space.
-    AppendSpaced(result, word);
+    AppendSpaced(out, word);
   }
-  return result;
+  return out;
 }
 
 }  // namespace tarnwick_helper

@@ -113,9 +113,9 @@ std::u16string CleanStressMarks(std::u16string_view text) {
 }
 
 std::u16string NormalizeForKoi8r(const std::u16string& text) {
-  std::u16string result = SanitizeInput(text, false);
+  std::u16string result = Sanitize(text, false);
   for (char16_t& c : result) c = ToKoi8rRepertoire(c);
-  return CollapseSpaces(result);
+  return CollapseSpaces(std::move(result));
 }
 
 std::u16string FinishAfterRulex(const std::u16string& text) {

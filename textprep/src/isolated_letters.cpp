@@ -26,11 +26,14 @@ std::unordered_set<char16_t> OneUnitEntries(const std::vector<std::u16string>& w
 
 }  // namespace
 
-OneLetterAdpositions::OneLetterAdpositions(const WorkingProfile& w)
-    : prepositions_(OneUnitEntries(w.prepositions)),
-      postpositions_(OneUnitEntries(w.postpositions)),
-      prepositions_to_numbers_(w.join_prepositions_to_numbers),
-      postpositions_to_numbers_(w.join_postpositions_to_numbers) {}
+OneLetterAdpositions::OneLetterAdpositions(const std::vector<std::u16string>& prepositions,
+                                           const std::vector<std::u16string>& postpositions,
+                                           bool prepositions_to_numbers,
+                                           bool postpositions_to_numbers)
+    : prepositions_(OneUnitEntries(prepositions)),
+      postpositions_(OneUnitEntries(postpositions)),
+      prepositions_to_numbers_(prepositions_to_numbers),
+      postpositions_to_numbers_(postpositions_to_numbers) {}
 
 // Each scan stops at the nearest non-gap unit and is started only from a
 // letter, so over a whole text every gap run is crossed at most twice: once
@@ -63,40 +66,43 @@ bool OneLetterAdpositions::ServesAt(std::u16string_view text, std::size_t pos) c
 }
 
 std::u16string ReadIsolatedLetters(std::u16string_view text, const WorkingProfile& w,
-                                   const ReadingMap& letters) {
-  const OneLetterAdpositions adpositions(w);
-  std::u16string result;
-  result.reserve(text.size());
+                                   const ReadingMap& letters, std::u16string out) {
+  out.clear();
+  out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if (!IsCandidate(c) || TouchesLetter(text, i) || adpositions.ServesAt(text, i)) {
-      result.push_back(c);
+    if (!IsCandidate(c) || TouchesLetter(text, i) || w.adposition_letters.ServesAt(text, i)) {
+      out.push_back(c);
     } else if (const auto reading = FindCharReading(letters, c)) {
-      result.append(*reading);
+      out.append(*reading);
     } else if (const auto name = ConsonantName(c)) {
-      result.append(*name);  // б, в, к and с; Latin letters have no name
+      out.append(*name);  // б, в, к and с; Latin letters have no name
     } else {
-      result.push_back(c);
+      out.push_back(c);
     }
   }
-  return result;
+  return out;
 }
 
-std::u16string ReadIsolatedLatinLetters(std::u16string_view text, const ReadingMap& letters) {
-  if (letters.empty()) return std::u16string(text);
-  std::u16string result;
-  result.reserve(text.size());
+std::u16string ReadIsolatedLatinLetters(std::u16string_view text, const ReadingMap& letters,
+                                        std::u16string out) {
+  out.clear();
+  if (letters.empty()) {
+    out.assign(text);
+    return out;
+  }
+  out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (!IsLatinLetter(c) || TouchesLetter(text, i)) {
-      result.push_back(c);
+      out.push_back(c);
     } else if (const auto reading = FindCharReading(letters, c)) {
-      result.append(*reading);
+      out.append(*reading);
     } else {
-      result.push_back(c);
+      out.push_back(c);
     }
   }
-  return result;
+  return out;
 }
 
 }  // namespace tarnwick_helper

@@ -4,16 +4,19 @@
 #define TARNWICK_HELPER_ISOLATED_LETTERS_H_
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <unordered_set>
-
-#include "working_profile.h"
+#include <vector>
 
 namespace tarnwick_helper {
 
 class OneLetterAdpositions {
  public:
-  explicit OneLetterAdpositions(const WorkingProfile& w);
+  // The lists trimmed and folded, as the working profile holds them.
+  OneLetterAdpositions(const std::vector<std::u16string>& prepositions,
+                       const std::vector<std::u16string>& postpositions,
+                       bool prepositions_to_numbers, bool postpositions_to_numbers);
 
   // The letter at pos is listed as a preposition and a word (or, with the
   // option, a number) follows it, or as a postposition and one precedes it.

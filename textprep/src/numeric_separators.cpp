@@ -2,6 +2,7 @@
 // whether a unit belongs to a notation that must stay whole.
 #include "notation.h"
 #include "sanitize.h"
+#include "stages.h"
 #include "tarnwick_helper.h"
 #include "text_primitives.h"
 
@@ -18,25 +19,29 @@ bool IsCoreNumericSeparator(const std::u16string& text, std::uint64_t position,
 }
 
 std::u16string NormalizeNumericSeparators(const std::u16string& text) {
-  const std::u16string s = SanitizeInput(text, false);
-  std::u16string result;
-  result.reserve(s.size());
+  return NormalizeSanitizedSeparators(Sanitize(text, false));
+}
+
+std::u16string NormalizeSanitizedSeparators(std::u16string_view text, std::u16string out) {
+  out.clear();
+  out.reserve(text.size());
   std::size_t i = 0;
-  while (i < s.size()) {
+  while (i < text.size()) {
     // A span begins exactly after its left digit. A failed search crosses
     // only whitespace and separators, where no later search starts, so the
     // walk stays linear.
-    if (i > 0 && IsAsciiDigit(s[i - 1])) {
-      if (const std::optional<SeparatorSpan> span = FindNumericSeparatorSpan(s, i)) {
-        const bool lone_colon = span->run_end == span->run_start + 1 && s[span->run_start] == u':';
-        result.push_back(lone_colon ? u':' : u'-');
+    if (i > 0 && IsAsciiDigit(text[i - 1])) {
+      if (const std::optional<SeparatorSpan> span = FindNumericSeparatorSpan(text, i)) {
+        const bool lone_colon =
+            span->run_end == span->run_start + 1 && text[span->run_start] == u':';
+        out.push_back(lone_colon ? u':' : u'-');
         i = span->end;
         continue;
       }
     }
-    result.push_back(s[i++]);
+    out.push_back(text[i++]);
   }
-  return result;
+  return out;
 }
 
 }  // namespace tarnwick_helper

@@ -1,8 +1,8 @@
 #include "pipeline.h"
 
-#include <algorithm>
+#include <utility>
 
-#include "letter_readings.h"
+#include "sanitize.h"
 #include "stages.h"
 #include "working_profile.h"
 
@@ -16,87 +16,109 @@ struct NoObserver {
   void operator()(std::string_view, const std::u16string&) const {}
 };
 
-// Runs the steps, handing each result to the observer.
+// The text between steps, and the buffer the previous text leaves behind.
+// Each step reads Text() and writes into Spare(); the old text then becomes
+// the spare, so a long text costs the same two buffers through every step.
 template <typename Observer>
 class Steps {
  public:
-  explicit Steps(const Observer& observe) : observe_(observe) {}
+  Steps(const Observer& observe, std::u16string text, std::u16string spare)
+      : observe_(observe), text_(std::move(text)), spare_(std::move(spare)) {}
 
-  std::u16string operator()(std::string_view name, std::u16string text) const {
-    observe_(name, text);
-    return text;
+  const std::u16string& Text() const { return text_; }
+  std::u16string Spare() { return std::move(spare_); }
+
+  // Takes the text a step produced and shows it to the observer.
+  void operator()(std::string_view name, std::u16string next) {
+    spare_ = std::move(text_);
+    text_ = std::move(next);
+    observe_(name, text_);
   }
+
+  std::u16string Result() { return std::move(text_); }
 
  private:
   const Observer& observe_;
+  std::u16string text_;
+  std::u16string spare_;
 };
 
 // Single-character mode with a one-unit text: the first entry for that unit
 // reads it, alone reading first.
-const std::u16string* SingleCharacterReading(const std::u16string& text, const WorkingProfile& w) {
+const std::u16string* SingleCharacterReading(std::u16string_view text, const WorkingProfile& w) {
   if (text.size() != 1) return nullptr;
-  const auto entry = std::find_if(w.unicode.begin(), w.unicode.end(),
-                                  [&](const UnicodeEntry& e) { return e.code == text[0]; });
-  if (entry == w.unicode.end()) return nullptr;
-  const std::u16string& reading = entry->alone.empty() ? entry->in_word : entry->alone;
+  const auto found = w.characters.find(text[0]);
+  if (found == w.characters.end()) return nullptr;
+  const UnicodeEntry& entry = *found->second;
+  const std::u16string& reading = entry.alone.empty() ? entry.in_word : entry.alone;
   return reading.empty() ? nullptr : &reading;
 }
 
 template <typename Observer>
-std::u16string RunMainPath(std::u16string t, const WorkingProfile& w, const ReadingMap& letters,
-                           const Steps<Observer>& step) {
-  t = step("ApplyCharacterReadings", ApplyCharacterReadings(t, w, false));
+void RunMainPath(const WorkingProfile& w, Steps<Observer>& step) {
+  step("ApplyCharacterReadings", ApplyCharacterReadings(step.Text(), w, false, step.Spare()));
   if (w.use_dictionary && w.dictionary_first) {
-    t = step("ApplyDictionary", ApplyDictionary(std::move(t), w.dictionary));
+    step("ApplyDictionary", ApplyDictionary(step.Text(), w.dictionary, step.Spare()));
   }
-  t = step("JoinAdpositions", JoinAdpositions(t, w));
-  t = step("ReadIsolatedLetters", ReadIsolatedLetters(t, w, letters));
-  t = step("SpellConsonantWords", SpellConsonantWords(t, w, letters));
+  step("JoinAdpositions", JoinAdpositions(step.Text(), w, step.Spare()));
+  step("ReadIsolatedLetters", ReadIsolatedLetters(step.Text(), w, w.letters, step.Spare()));
+  step("SpellConsonantWords", SpellConsonantWords(step.Text(), w, w.letters, step.Spare()));
   if (w.use_dictionary && !w.dictionary_first) {
-    t = step("ApplyDictionary", ApplyDictionary(std::move(t), w.dictionary));
+    step("ApplyDictionary", ApplyDictionary(step.Text(), w.dictionary, step.Spare()));
   }
-  t = step("ReadDecimalPoints", ReadDecimalPoints(t, w.decimal_point));
-  t = step("ApplyTextSymbolReadings", ApplyTextSymbolReadings(t, w));
-  t = step("ReadIsolatedLatinLetters", ReadIsolatedLatinLetters(t, letters));
-  return step("TransliterateLatin", TransliterateLatin(t, w.latin));
+  step("ReadDecimalPoints", ReadDecimalPoints(step.Text(), w.decimal_point, step.Spare()));
+  step("ApplyTextSymbolReadings", ApplyTextSymbolReadings(step.Text(), w, step.Spare()));
+  step("ReadIsolatedLatinLetters", ReadIsolatedLatinLetters(step.Text(), w.letters, step.Spare()));
+  step("TransliterateLatin", TransliterateLatin(step.Text(), w.latin, step.Spare()));
 }
 
 template <typename Observer>
-std::u16string RunSingleCharacterPath(std::u16string t, const WorkingProfile& w,
-                                      const ReadingMap& letters, const Steps<Observer>& step) {
-  if (const std::u16string* reading = SingleCharacterReading(t, w)) {
-    return step("SingleCharacterReading", *reading);
+void RunSingleCharacterPath(const WorkingProfile& w, Steps<Observer>& step) {
+  if (const std::u16string* reading = SingleCharacterReading(step.Text(), w)) {
+    std::u16string text = step.Spare();
+    text.assign(*reading);
+    step("SingleCharacterReading", std::move(text));
+    return;
   }
-  t = step("ApplyCharacterReadings", ApplyCharacterReadings(t, w, true));
-  return step("SpellCharacters", SpellCharacters(t, w, letters));
+  step("ApplyCharacterReadings", ApplyCharacterReadings(step.Text(), w, true, step.Spare()));
+  step("SpellCharacters", SpellCharacters(step.Text(), w, w.letters, step.Spare()));
 }
 
 template <typename Observer>
-std::u16string Prepare(const std::u16string& text, const Profile& profile, bool single_character,
+std::u16string Prepare(std::u16string_view text, const WorkingProfile& w, bool single_character,
                        const Observer& observe) {
-  const Steps<Observer> step(observe);
-  const WorkingProfile w(profile);
-  const ReadingMap letters = BuildReadingMap(w.single_latin);
+  std::u16string sanitized = Sanitize(text, false);
+  std::u16string normalized = NormalizeSanitizedSeparators(sanitized);
+  Steps<Observer> step(observe, std::move(normalized), std::move(sanitized));
+  observe("NormalizeNumericSeparators", step.Text());
+  if (step.Text().empty()) return step.Result();
 
-  std::u16string t = step("NormalizeNumericSeparators", NormalizeNumericSeparators(text));
-  if (t.empty()) return t;
-  t = single_character ? RunSingleCharacterPath(std::move(t), w, letters, step)
-                       : RunMainPath(std::move(t), w, letters, step);
-  t = step("SanitizeInput", SanitizeInput(t, false));
-  t = step("ConvertStressMarks", ConvertStressMarks(t));
-  return step("SanitizeInput", SanitizeInput(t, false));
+  if (single_character) {
+    RunSingleCharacterPath(w, step);
+  } else {
+    RunMainPath(w, step);
+  }
+  step("SanitizeInput", Sanitize(step.Text(), false, step.Spare()));
+  step("ConvertStressMarks", ConvertStressMarks(step.Text(), step.Spare()));
+  step("SanitizeInput", Sanitize(step.Text(), false, step.Spare()));
+  return step.Result();
 }
 
 }  // namespace
 
 std::u16string PrepareBeforeRulex(const std::u16string& text, const Profile& profile,
                                   bool single_character) {
+  return Prepare(text, WorkingProfile(profile), single_character, NoObserver{});
+}
+
+std::u16string PrepareCompiled(std::u16string_view text, const WorkingProfile& profile,
+                               bool single_character) {
   return Prepare(text, profile, single_character, NoObserver{});
 }
 
 std::u16string PrepareWithTrace(const std::u16string& text, const Profile& profile,
                                 bool single_character, const StepObserver& observer) {
-  return Prepare(text, profile, single_character, observer);
+  return Prepare(text, WorkingProfile(profile), single_character, observer);
 }
 
 }  // namespace tarnwick_helper

@@ -1,5 +1,7 @@
-// The preparation pipeline with an observer of its steps, for tools that show
-// which step changed a text; PrepareBeforeRulex runs the same driver without.
+// The preparation pipeline: with a profile compiled beforehand, for callers
+// that keep it (the C interface), and with an observer of its steps, for tools
+// that show which step changed a text. PrepareBeforeRulex runs the same
+// driver, compiling the profile for the call.
 #ifndef TARNWICK_HELPER_PIPELINE_H_
 #define TARNWICK_HELPER_PIPELINE_H_
 
@@ -10,6 +12,11 @@
 #include "tarnwick_helper.h"
 
 namespace tarnwick_helper {
+
+struct WorkingProfile;
+
+std::u16string PrepareCompiled(std::u16string_view text, const WorkingProfile& profile,
+                               bool single_character);
 
 // Called after every step with the step's name and the text it produced.
 using StepObserver = std::function<void(std::string_view step, const std::u16string& text)>;

@@ -88,6 +88,16 @@ class FoldedContents {
 
 }  // namespace
 
+ReplacementSet::ReplacementSet(const std::vector<const TextPair*>& pairs) {
+  entries_.reserve(pairs.size());
+  for (const TextPair* pair : pairs) entries_.push_back(*pair);
+  for (const TextPair& entry : entries_) order_.push_back(&entry);
+}
+
+ReplacementSet::ReplacementSet(const std::vector<TextPair>& pairs) : entries_(pairs) {
+  for (const TextPair& entry : entries_) order_.push_back(&entry);
+}
+
 std::u16string ReplaceAllFolded(std::u16string_view text, std::u16string_view key,
                                 std::u16string_view value) {
   const TextPair pair{std::u16string(key), std::u16string(value)};

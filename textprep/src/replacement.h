@@ -2,7 +2,7 @@
 // case-insensitive occurrence of a key replaced by its value, one pair after
 // the other, each pair working on the text the pairs before it produced.
 //
-//   ReplaceAllFolded, ReplaceAllInTurn
+//   ReplaceAllFolded, ReplaceAllInTurn, ReplacementSet
 #ifndef TARNWICK_HELPER_REPLACEMENT_H_
 #define TARNWICK_HELPER_REPLACEMENT_H_
 
@@ -22,6 +22,21 @@ std::u16string ReplaceAllFolded(std::u16string_view text, std::u16string_view ke
 // ReplaceAllFolded for each pair in turn, each on the text the ones before
 // it produced.
 std::u16string ReplaceAllInTurn(std::u16string text, const std::vector<const TextPair*>& pairs);
+
+// An ordered list of pairs, kept for any number of texts.
+class ReplacementSet {
+ public:
+  explicit ReplacementSet(const std::vector<const TextPair*>& pairs);
+  explicit ReplacementSet(const std::vector<TextPair>& pairs);
+
+  std::u16string Apply(std::u16string text) const {
+    return ReplaceAllInTurn(std::move(text), order_);
+  }
+
+ private:
+  std::vector<TextPair> entries_;
+  std::vector<const TextPair*> order_;
+};
 
 }  // namespace tarnwick_helper
 

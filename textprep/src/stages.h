@@ -1,7 +1,11 @@
 // The rewriting stages of the preparation pipeline. Each takes the current
 // text (plus read-only profile data or the letter map) and returns a new text;
-// none keeps state or changes its inputs.
+// none keeps state or changes its inputs. The text is written into `out`,
+// whose room is reused, so that the pipeline can hand each stage the buffer
+// an earlier stage is done with: a long text then costs the same few
+// allocations however many stages it passes.
 //
+//   NormalizeSanitizedSeparators,
 //   ApplyCharacterReadings, ApplyDictionary, JoinAdpositions,
 //   ReadIsolatedLetters, SpellConsonantWords, ReadDecimalPoints,
 //   ApplyTextSymbolReadings, ReadIsolatedLatinLetters, TransliterateLatin,
@@ -14,53 +18,66 @@
 #include <vector>
 
 #include "letter_readings.h"
+#include "replacement.h"
 #include "tarnwick_helper.h"
 #include "working_profile.h"
 
 namespace tarnwick_helper {
 
+// NormalizeNumericSeparators on a text that is already sanitized: every
+// separator run between two numbers, with the whitespace around it, becomes
+// one "-" (a lone colon stays ":").
+std::u16string NormalizeSanitizedSeparators(std::u16string_view text, std::u16string out = {});
+
 // Characters with a per-character entry become one of its readings, except
 // where they belong to a web address or a number notation.
 std::u16string ApplyCharacterReadings(std::u16string_view text, const WorkingProfile& w,
-                                      bool single_character_mode);
+                                      bool single_character_mode, std::u16string out = {});
 
 // Every case-insensitive occurrence of each key, in list order, is replaced by
 // its value; the text is framed by guard spaces meanwhile.
-std::u16string ApplyDictionary(std::u16string text, const std::vector<TextPair>& dictionary);
+std::u16string ApplyDictionary(std::u16string_view text, const ReplacementSet& dictionary,
+                               std::u16string out = {});
 
 // The whitespace between a listed preposition and the next word, or a word and
 // a listed postposition, becomes the join mark.
-std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w);
+std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w,
+                               std::u16string out = {});
 
 // Lone Latin letters and lone б, в, к, с are read by their letter readings,
 // unless the Russian ones serve as one-letter adpositions.
 std::u16string ReadIsolatedLetters(std::u16string_view text, const WorkingProfile& w,
-                                   const ReadingMap& letters);
+                                   const ReadingMap& letters, std::u16string out = {});
 
 // Words of two or more consonants only are spelled letter by letter.
 std::u16string SpellConsonantWords(std::u16string_view text, const WorkingProfile& w,
-                                   const ReadingMap& letters);
+                                   const ReadingMap& letters, std::u16string out = {});
 
 // A '.' or ',' before a digit (after a digit, a space or the start) is written
 // as the chosen word set off by spaces.
-std::u16string ReadDecimalPoints(std::u16string_view text, std::u16string_view decimal_point);
+std::u16string ReadDecimalPoints(std::u16string_view text, std::u16string_view decimal_point,
+                                 std::u16string out = {});
 
 // Symbols with a text-symbol entry are read, set off by spaces, unless they
 // belong to a web address, a number, a stress-marked or a hyphenated word.
-std::u16string ApplyTextSymbolReadings(std::u16string_view text, const WorkingProfile& w);
+std::u16string ApplyTextSymbolReadings(std::u16string_view text, const WorkingProfile& w,
+                                       std::u16string out = {});
 
 // The late pass for lone Latin letters.
-std::u16string ReadIsolatedLatinLetters(std::u16string_view text, const ReadingMap& letters);
+std::u16string ReadIsolatedLatinLetters(std::u16string_view text, const ReadingMap& letters,
+                                        std::u16string out = {});
 
-// Latin text rewritten by the pairs of the list, longest keys first.
-std::u16string TransliterateLatin(std::u16string_view text, const std::vector<TextPair>& latin);
+// Latin text rewritten by the pairs of the Latin list, longest keys first
+// (the working profile's order).
+std::u16string TransliterateLatin(std::u16string_view text, const ReplacementSet& latin,
+                                  std::u16string out = {});
 
 // Single-character mode: every character becomes an item of its own.
 std::u16string SpellCharacters(std::u16string_view text, const WorkingProfile& w,
-                               const ReadingMap& letters);
+                               const ReadingMap& letters, std::u16string out = {});
 
 // The first combining acute accent of a word becomes '+', later ones spaces.
-std::u16string ConvertStressMarks(std::u16string_view text);
+std::u16string ConvertStressMarks(std::u16string_view text, std::u16string out = {});
 
 }  // namespace tarnwick_helper
 

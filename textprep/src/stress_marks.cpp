@@ -11,27 +11,27 @@ bool InStressWord(char16_t c) { return IsCyrillicLetter(c) || c == kCombiningAcu
 
 }  // namespace
 
-std::u16string ConvertStressMarks(std::u16string_view text) {
-  std::u16string result;
-  result.reserve(text.size());
+std::u16string ConvertStressMarks(std::u16string_view text, std::u16string out) {
+  out.clear();
+  out.reserve(text.size());
   // Whether the current word already has its "+"; any character outside a
   // word ends the word.
   bool stressed = false;
   for (const char16_t c : text) {
     if (!InStressWord(c)) {
       stressed = false;
-      result.push_back(c);
+      out.push_back(c);
     } else if (c != kCombiningAcute) {
-      result.push_back(c);
+      out.push_back(c);
     } else if (!stressed) {
-      result.push_back(kStressMark);
+      out.push_back(kStressMark);
       stressed = true;
     } else {
       // A further accent splits the word rather than vanishing.
-      result.push_back(u' ');
+      out.push_back(u' ');
     }
   }
-  return CollapseSpaces(result);
+  return CollapseSpaces(std::move(out));
 }
 
 }  // namespace tarnwick_helper

@@ -27,30 +27,33 @@ bool KeepsForm(std::u16string_view text, std::size_t i, const NotationScan& scan
 
 }  // namespace
 
-std::u16string ApplyTextSymbolReadings(std::u16string_view text, const WorkingProfile& w) {
-  if (!w.read_text_symbols || w.text_symbols.empty()) return std::u16string(text);
-  const ReadingMap symbols = BuildReadingMap(w.text_symbols);
+std::u16string ApplyTextSymbolReadings(std::u16string_view text, const WorkingProfile& w,
+                                       std::u16string out) {
+  out.clear();
+  if (!w.read_text_symbols || w.symbols.empty()) {
+    out.assign(text);
+    return out;
+  }
   // Every rule but the reading itself keeps the character, so the notation
   // scan is only needed once some character has a reading.
   std::optional<NotationScan> scan;
 
-  std::u16string result;
-  result.reserve(text.size());
+  out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    const auto reading = FindCharReading(symbols, c);
+    const auto reading = FindCharReading(w.symbols, c);
     if (!reading) {
-      result.push_back(c);
+      out.push_back(c);
       continue;
     }
     if (!scan) scan.emplace(text);
     if (KeepsForm(text, i, *scan)) {
-      result.push_back(c);
+      out.push_back(c);
     } else {
-      AppendSpaced(result, *reading);
+      AppendSpaced(out, *reading);
     }
   }
-  return result;
+  return out;
 }
 
 }  // namespace tarnwick_helper

@@ -1,6 +1,7 @@
 #include "working_profile.h"
 
-#include "letter_readings.h"
+#include <algorithm>
+
 #include "text_primitives.h"
 
 namespace tarnwick_helper {
@@ -17,11 +18,63 @@ std::vector<std::u16string> NormalizeWords(const std::vector<std::u16string>& wo
   return result;
 }
 
+std::unordered_set<std::u16string_view> WordSet(const std::vector<std::u16string>& words) {
+  return std::unordered_set<std::u16string_view>(words.begin(), words.end());
+}
+
 std::vector<TextPair> WithDefaultLetterReadings(std::vector<TextPair> list) {
   for (const LetterReading& d : kDefaultLetterReadings) {
     AddDefaultLetterReading(list, d.letter, d.reading);
   }
   return list;
+}
+
+// Codes beyond one unit can never match a unit of the text and are left out.
+CharacterIndex IndexFirstEntries(const std::vector<UnicodeEntry>& entries) {
+  CharacterIndex index;
+  index.reserve(entries.size());
+  for (const auto& entry : entries) {
+    if (entry.code <= 0xFFFF) index.emplace(static_cast<char16_t>(entry.code), &entry);
+  }
+  return index;
+}
+
+// Longest keys first so that 'sh' wins over 's' and 'h'; equal lengths keep
+// the list order.
+std::vector<const TextPair*> LongestKeysFirst(const std::vector<TextPair>& latin) {
+  std::vector<const TextPair*> order;
+  order.reserve(latin.size());
+  for (const TextPair& pair : latin) order.push_back(&pair);
+  std::stable_sort(order.begin(), order.end(), [](const TextPair* a, const TextPair* b) {
+    return a->key.size() > b->key.size();
+  });
+  return order;
+}
+
+std::array<std::u16string, 52> TransliterateLetters(const ReplacementSet& latin) {
+  std::array<std::u16string, 52> letters;
+  for (char16_t i = 0; i < 26; ++i) {
+    letters[i] = latin.Apply(std::u16string(1, static_cast<char16_t>(u'A' + i)));
+    letters[26 + i] = latin.Apply(std::u16string(1, static_cast<char16_t>(u'a' + i)));
+  }
+  return letters;
+}
+
+// Every text that compiling folds or trims.
+LocaleFingerprint FingerprintOf(const Profile& profile) {
+  LocaleFingerprint fingerprint;
+  for (const auto* words : {&profile.prepositions, &profile.postpositions}) {
+    for (const std::u16string& word : *words) fingerprint.Add(word);
+  }
+  for (const auto* pairs :
+       {&profile.single_latin, &profile.text_symbols, &profile.dictionary, &profile.latin}) {
+    for (const TextPair& pair : *pairs) {
+      fingerprint.Add(pair.key);
+      fingerprint.Add(pair.value);
+    }
+  }
+  fingerprint.Seal();
+  return fingerprint;
 }
 
 }  // namespace
@@ -36,10 +89,17 @@ WorkingProfile::WorkingProfile(const Profile& profile)
       decimal_point(profile.decimal_point),
       prepositions(NormalizeWords(profile.prepositions)),
       postpositions(NormalizeWords(profile.postpositions)),
-      dictionary(profile.dictionary),
-      unicode(profile.unicode),
-      latin(profile.latin),
       single_latin(WithDefaultLetterReadings(profile.single_latin)),
-      text_symbols(profile.text_symbols) {}
+      preposition_words(WordSet(prepositions)),
+      postposition_words(WordSet(postpositions)),
+      adposition_letters(prepositions, postpositions, join_prepositions_to_numbers,
+                         join_postpositions_to_numbers),
+      letters(BuildReadingMap(single_latin)),
+      symbols(BuildReadingMap(profile.text_symbols)),
+      characters(IndexFirstEntries(profile.unicode)),
+      dictionary(profile.dictionary),
+      latin(LongestKeysFirst(profile.latin)),
+      latin_letters(TransliterateLetters(latin)),
+      locale(FingerprintOf(profile)) {}
 
 }  // namespace tarnwick_helper

@@ -1,23 +1,47 @@
-// What a preparation call reads of a Profile. Every value has one name here:
-// the options are copied, the lists the pipeline normalises are its own
-// copies, and the other lists are read through references to the caller's
-// profile, which no stage changes.
+// What a preparation call reads of a Profile, compiled once: the options, the
+// lists the pipeline normalises, and every lookup the stages share. Compiling
+// costs time in the size of the profile; a compiled profile serves any number
+// of calls while the profile stays unchanged and the process's locale gives
+// the same answers (Current()).
+//
+// Lookups point into the profile they were compiled from, which must stay
+// unchanged while they are in use.
 #ifndef TARNWICK_HELPER_WORKING_PROFILE_H_
 #define TARNWICK_HELPER_WORKING_PROFILE_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "isolated_letters.h"
+#include "letter_readings.h"
+#include "locale_fingerprint.h"
+#include "replacement.h"
 #include "tarnwick_helper.h"
 
 namespace tarnwick_helper {
 
+// The first per-character entry for each code unit.
+using CharacterIndex = std::unordered_map<char16_t, const UnicodeEntry*>;
+
 struct WorkingProfile {
   explicit WorkingProfile(const Profile& profile);
-  // The reference lists must not outlive the profile they were made from.
+  // The lookups point into the profile's lists and into this record.
   WorkingProfile(const WorkingProfile&) = delete;
   WorkingProfile& operator=(const WorkingProfile&) = delete;
+
+  // Whether the process's locale still folds and classifies as it did when
+  // this was compiled.
+  bool Current() const { return locale.Holds(); }
+
+  // What the Latin list makes of a Latin letter on its own.
+  const std::u16string& TransliteratedLetter(char16_t latin_letter) const {
+    return latin_letters[latin_letter <= u'Z' ? latin_letter - u'A' : 26 + (latin_letter - u'a')];
+  }
 
   std::uint32_t spell_consonant_words;
   bool dictionary_first;
@@ -29,11 +53,19 @@ struct WorkingProfile {
 
   std::vector<std::u16string> prepositions;   // trimmed, lowered, none empty
   std::vector<std::u16string> postpositions;  // trimmed, lowered, none empty
-  const std::vector<TextPair>& dictionary;
-  const std::vector<UnicodeEntry>& unicode;
-  const std::vector<TextPair>& latin;
-  std::vector<TextPair> single_latin;  // with the default letter readings
-  const std::vector<TextPair>& text_symbols;
+  std::vector<TextPair> single_latin;         // with the default letter readings
+
+  std::unordered_set<std::u16string_view> preposition_words;
+  std::unordered_set<std::u16string_view> postposition_words;
+  OneLetterAdpositions adposition_letters;
+  ReadingMap letters;                            // the letter map, from single_latin
+  ReadingMap symbols;                            // readings of the text symbols
+  CharacterIndex characters;                     // the unicode list, first entry per unit
+  ReplacementSet dictionary;                     // in list order
+  ReplacementSet latin;                          // longest keys first
+  std::array<std::u16string, 52> latin_letters;  // A..Z, a..z, transliterated
+
+  LocaleFingerprint locale;
 };
 
 }  // namespace tarnwick_helper
