@@ -95,8 +95,13 @@ Status HostPipes::CreateOutput() {
 }
 
 Status HostPipes::WaitForClient() {
-  if (ConnectNamedPipe(input_, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) return Ok();
-  return Error{LastErrorText()};
+  if (ConnectNamedPipe(input_, nullptr)) return Ok();
+  // A client that opened the pipe before the wait is connected; one that has
+  // also written its commands and closed it already (ERROR_NO_DATA) still left
+  // them in the pipe, and the reader takes them before it finds the pipe gone.
+  const DWORD code = GetLastError();
+  if (code == ERROR_PIPE_CONNECTED || code == ERROR_NO_DATA) return Ok();
+  return Error{SystemErrorText(code)};
 }
 
 Result<std::size_t> HostPipes::Read(char* buffer, std::size_t capacity) {

@@ -29,7 +29,8 @@ class HostPipes {
   Status CreateInput();
   Status CreateOutput();
 
-  // Waits for the client; one that opened the input pipe before counts.
+  // Waits for the client; one that opened the input pipe before counts, even
+  // when it has closed it again.
   Status WaitForClient();
 
   // One synchronous read of at most `capacity` bytes from the input pipe.
