@@ -1,7 +1,23 @@
-# Shared by the fuzz scripts (sourced, not run).
+# Shared by the fuzz scripts (sourced, not run, from the repository's root).
 
 # Per-input limits of every run: a megabyte of input, ten seconds, 4 GiB.
 limits=(-max_len=1048576 -timeout=10 -rss_limit_mb=4096)
+
+# Configures and builds a clang preset, "fuzz" (libFuzzer with AddressSanitizer
+# and UndefinedBehaviorSanitizer, into build/fuzz/) or "coverage" (source
+# coverage, into build/coverage/): every harness, or the ones named. The
+# preset states every option, so the build folder keeps no other job's.
+build_fuzzers() {
+  local preset=$1 targets=() name
+  shift
+  for name in "$@"; do targets+=("${name}_fuzzer"); done
+  cmake --preset "$preset" >/dev/null
+  if [ ${#targets[@]} -gt 0 ]; then
+    cmake --build --preset "$preset" --target "${targets[@]}"
+  else
+    cmake --build --preset "$preset"
+  fi
+}
 
 all_harnesses() {
   local source

@@ -1,22 +1,20 @@
 #!/usr/bin/env bash
 # Line and branch coverage of the code under test reached by fuzz corpora.
 #   fuzz/coverage.sh [harness...]   default: every library harness
-# Builds the harnesses with clang's source coverage into build/fuzz-cov/,
-# replays each harness's committed inputs and its long-run corpus
-# (build/fuzz/long/<harness>/, when there is one) and prints llvm-cov's report
-# for textprep/src (brivox_trel/core for the harness "host").
+# Builds the harnesses with clang's source coverage (the coverage preset, into
+# build/coverage/), replays each harness's committed inputs and its long-run
+# corpus (build/fuzz/long/<harness>/, when there is one) and prints llvm-cov's
+# report for textprep/src (brivox_trel/core for the harness "host").
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 source fuzz/common.sh
 [ $# -gt 0 ] && harnesses=("$@") || harnesses=(finish numeric prepare split)
 
-out=build/fuzz-cov
+build_fuzzers coverage "${harnesses[@]}"
+out=build/coverage
 mkdir -p "$out/profiles"
 rm -f "$out"/profiles/*.profraw
-flags=(-std=c++17 -O1 -g -pthread -DTARNWICK_HELPER_BUILDING -Itextprep/include -Itextprep/src
-       -Ibrivox_trel/core -Ifuzz)
-cov=(-fprofile-instr-generate -fcoverage-mapping)
 
 binaries=()
 folders=()
@@ -25,8 +23,6 @@ for name in "${harnesses[@]}"; do
   folder=textprep/src
   [ "$name" = host ] && folder=brivox_trel/core
   case " ${folders[*]} " in *" $folder/ "*) ;; *) folders+=("$folder/") ;; esac
-  clang++-14 "${flags[@]}" "${cov[@]}" -fsanitize=fuzzer "fuzz/${name}_fuzzer.cpp" \
-    "$folder"/*.cpp -o "$binary"
   binaries+=("$binary")
   inputs=(fuzz/corpus/"$name" fuzz/probes/"$name")
   [ -d build/fuzz/long/"$name" ] && inputs+=(build/fuzz/long/"$name")

@@ -1,7 +1,8 @@
 // What the fuzz harnesses share: turning fuzz bytes into UTF-16 text, a
-// deterministic source of choices, the checks of the output-buffer protocol
-// and of sanitized text. A broken check prints what broke and aborts, so the
-// fuzzer keeps the input as a finding.
+// deterministic source of choices, the output-buffer protocol driven through
+// the checkers of tests/support, and the check of sanitized text. A broken
+// check prints what broke and aborts, so the fuzzer keeps the input as a
+// finding.
 #ifndef TARNWICK_FUZZ_HARNESS_H_
 #define TARNWICK_FUZZ_HARNESS_H_
 
@@ -11,10 +12,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "caller_buffer_checks.h"
 #include "model.h"
 #include "tarnwick_helper.h"
 
@@ -122,88 +123,68 @@ class Choices {
   std::uint64_t state_;
 };
 
-constexpr char16_t kGuard = 0xA5A5;
-
-// A heap array of exactly `count` units filled with the guard value: a write
-// past its end is caught by AddressSanitizer, a write inside it that the
-// protocol forbids by the guard check.
-inline std::unique_ptr<char16_t[]> GuardedUnits(std::size_t count) {
-  std::unique_ptr<char16_t[]> units(new char16_t[count == 0 ? 1 : count]);
-  for (std::size_t i = 0; i < count; ++i) units[i] = kGuard;
-  return units;
+// A check from tests/support that found a fault aborts like FUZZ_CHECK.
+inline void RequireNoFault(const caller_buffer_checks::Fault& fault, const char* what,
+                           const char* file, int line) {
+  if (fault) Fail((std::string(what) + ": " + *fault).c_str(), file, line);
 }
 
-// Checks what one call wrote into a guard-filled buffer of `capacity` units:
-// the first min(capacity - 1, length) units of `text`, a NUL, nothing else.
-inline void CheckCopied(const char16_t* out, int capacity, const std::u16string& text) {
-  const std::size_t room = static_cast<std::size_t>(capacity);
-  const std::size_t copied = std::min(room - 1, text.size());
-  for (std::size_t i = 0; i < copied; ++i) FUZZ_CHECK(out[i] == text[i]);
-  FUZZ_CHECK(out[copied] == 0);
-  for (std::size_t i = copied + 1; i < room; ++i) FUZZ_CHECK(out[i] == kGuard);
-}
+#define FUZZ_NO_FAULT(check) ::fuzz::RequireNoFault((check), #check, __FILE__, __LINE__)
 
 // A refused call (a null text or profile) returns 0 and writes nothing.
 template <typename Call>
 void CheckRefused(Call call) {
-  char16_t untouched[2] = {kGuard, kGuard};
-  FUZZ_CHECK(call(untouched, 2) == 0);
-  FUZZ_CHECK(untouched[0] == kGuard && untouched[1] == kGuard);
+  FUZZ_NO_FAULT(caller_buffer_checks::CheckRefused(call));
 }
 
 // Calls a text-returning entry point, given as call(out, capacity), the ways a
 // client may, and checks the output-buffer protocol on each: the same result
 // (full length + 1) for every capacity, at most capacity - 1 units and a NUL
 // written, nothing else touched, and the same text whatever the capacity.
-// With `every_capacity`, a short result is also read back at every capacity.
-// A long input (`input_length` above kLongText) gets two calls only: a random
-// capacity first, then exactly the size that call reported.
+// Buffers have exactly the capacity passed, so that AddressSanitizer catches
+// a write past it. With `every_capacity`, a short result is also read back at
+// every capacity. A long input (`input_length` above kLongText) gets two calls
+// only: a random capacity first, then exactly the size that call reported.
 template <typename Call>
 std::u16string CheckOutputProtocol(Call call, Choices& choices, bool every_capacity,
                                    std::size_t input_length) {
+  using caller_buffer_checks::CheckWrite;
+  using caller_buffer_checks::kGuardUnit;
   if (input_length > kLongText) {
     const std::int64_t most = std::min<std::int64_t>(INT_MAX, 2 * input_length + 2);
     const int capacity = static_cast<int>(choices.Between(1, most));
-    std::unique_ptr<char16_t[]> some = GuardedUnits(static_cast<std::size_t>(capacity));
-    const int n = call(some.get(), capacity);
+    std::vector<char16_t> some(static_cast<std::size_t>(capacity), kGuardUnit);
+    const int n = call(some.data(), capacity);
     FUZZ_CHECK(n >= 1);
-    std::unique_ptr<char16_t[]> full = GuardedUnits(static_cast<std::size_t>(n));
-    FUZZ_CHECK(call(full.get(), n) == n);
+    std::vector<char16_t> full(static_cast<std::size_t>(n), kGuardUnit);
+    FUZZ_CHECK(call(full.data(), n) == n);
     FUZZ_CHECK(full[n - 1] == 0);
-    const std::u16string text(full.get(), static_cast<std::size_t>(n) - 1);
-    CheckCopied(some.get(), capacity, text);
+    const std::u16string text(full.data(), static_cast<std::size_t>(n) - 1);
+    FUZZ_NO_FAULT(caller_buffer_checks::CheckWritten(some, capacity, text));
     return text;
   }
 
-  // Size query: a null buffer takes no capacity, whatever is passed.
+  // The size query (a null buffer takes no capacity, whatever is passed),
+  // then the whole text into a buffer of exactly the size asked for.
   const int size_capacities[] = {0, -1, INT_MIN, 7, INT_MAX};
-  const int n = call(nullptr, size_capacities[choices.Next() % 5]);
-  FUZZ_CHECK(n >= 1);
-
-  // The whole text, into a buffer of exactly the size asked for.
-  std::unique_ptr<char16_t[]> full = GuardedUnits(static_cast<std::size_t>(n));
-  FUZZ_CHECK(call(full.get(), n) == n);
-  FUZZ_CHECK(full[n - 1] == 0);
-  const std::u16string text(full.get(), static_cast<std::size_t>(n) - 1);
+  const caller_buffer_checks::WholeResult whole =
+      caller_buffer_checks::ReadWhole(call, size_capacities[choices.Next() % 5]);
+  FUZZ_NO_FAULT(whole.fault);
+  const std::u16string& text = whole.text;
 
   // A usable buffer with no room: nothing written.
-  {
-    std::unique_ptr<char16_t[]> none = GuardedUnits(4);
-    const int no_room[] = {0, -1, -5, INT_MIN};
-    FUZZ_CHECK(call(none.get(), no_room[choices.Next() % 4]) == n);
-    for (int i = 0; i < 4; ++i) FUZZ_CHECK(none[i] == kGuard);
-  }
+  const int no_room[] = {0, -1, -5, INT_MIN};
+  FUZZ_NO_FAULT(CheckWrite(call, text, no_room[choices.Next() % 4], 4));
 
-  auto check_capacity = [&](int capacity) {
-    std::unique_ptr<char16_t[]> out = GuardedUnits(static_cast<std::size_t>(capacity));
-    FUZZ_CHECK(call(out.get(), capacity) == n);
-    CheckCopied(out.get(), capacity, text);
-  };
+  const int n = static_cast<int>(text.size()) + 1;
   if (every_capacity && n <= 64) {
-    for (int capacity = 1; capacity <= n + 2; ++capacity) check_capacity(capacity);
+    for (int capacity = 1; capacity <= n + 2; ++capacity) {
+      FUZZ_NO_FAULT(CheckWrite(call, text, capacity, 0));
+    }
   } else {
     // A random capacity up to the full size (a truncated copy), or just past it.
-    check_capacity(static_cast<int>(choices.Between(1, n < INT_MAX - 3 ? n + 2 : n)));
+    const int capacity = static_cast<int>(choices.Between(1, n < INT_MAX - 3 ? n + 2 : n));
+    FUZZ_NO_FAULT(CheckWrite(call, text, capacity, 0));
   }
   return text;
 }

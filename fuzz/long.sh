@@ -18,8 +18,8 @@ cd "$root"
 [ $# -ge 1 ] || { echo "usage: $0 seconds [harness...]" >&2; exit 2; }
 seconds=$1
 shift
-bash fuzz/build.sh "$@" || exit 1
 source fuzz/common.sh
+build_fuzzers fuzz "$@" || exit 1
 [ $# -gt 0 ] && harnesses=("$@") || harnesses=($(all_harnesses))
 
 mkdir -p build/fuzz/logs

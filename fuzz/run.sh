@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The fuzz part of the test run: builds the harnesses, runs each over its
-# committed inputs (seed corpus and long probes), then fuzzes it from the
-# seed corpus for a short run with a fixed seed.
+# The fuzz part of the test run: builds the harnesses (the fuzz preset, into
+# build/fuzz/), runs each over its committed inputs (seed corpus and long
+# probes), then fuzzes it from the seed corpus for a short run with a fixed
+# seed.
 #   fuzz/run.sh [seconds] [harness...]   default: 30 seconds, every harness
 # New inputs of the short run go to build/fuzz/short/<harness>/ (emptied
 # first), never into the committed corpus; a finding is saved under
@@ -12,8 +13,8 @@ cd "$root"
 
 seconds=${1:-30}
 [ $# -gt 0 ] && shift
-bash fuzz/build.sh "$@"
 source fuzz/common.sh
+build_fuzzers fuzz "$@"
 [ $# -gt 0 ] && harnesses=("$@") || harnesses=($(all_harnesses))
 
 mkdir -p build/fuzz/logs

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,10 +18,12 @@
 
 namespace {
 
+using caller_buffer_checks::Arrays;
+using caller_buffer_checks::CheckChunkWrite;
+
 // A long text gets the per-position rule checked by the model at this many
 // chunk ends and as many other positions.
 constexpr int kSampledPositions = 32;
-constexpr int kGuardInt = 0x5A5A5A5A;
 
 std::int32_t PauseFromByte(std::uint8_t b) {
   switch (b) {
@@ -79,12 +80,6 @@ Input Parse(const std::uint8_t* data, std::size_t size) {
   return in;
 }
 
-std::unique_ptr<int[]> GuardedInts(std::size_t count) {
-  std::unique_ptr<int[]> ints(new int[count == 0 ? 1 : count]);
-  for (std::size_t i = 0; i < count; ++i) ints[i] = kGuardInt;
-  return ints;
-}
-
 class Members {
  public:
   Members(const std::u16string& set, std::int32_t pause) {
@@ -120,35 +115,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                in.secondary_pause, accept, ends, pauses, capacity);
   };
 
-  // A null text: 0 and nothing written.
-  {
-    std::unique_ptr<int[]> ends = GuardedInts(2);
-    std::unique_ptr<int[]> pauses = GuardedInts(2);
-    FUZZ_CHECK(split(nullptr, ends.get(), pauses.get(), 2) == 0);
-    for (int i = 0; i < 2; ++i) FUZZ_CHECK(ends[i] == kGuardInt && pauses[i] == kGuardInt);
-  }
+  const auto split_text = [&](int* ends, int* pauses, int capacity) {
+    return split(c_text.c_str(), ends, pauses, capacity);
+  };
 
-  // The count alone, and calls that must write nothing.
+  // A null text: 0 and nothing written.
+  FUZZ_NO_FAULT(CheckChunkWrite(
+      [&](int* ends, int* pauses, int capacity) { return split(nullptr, ends, pauses, capacity); },
+      {}, {}, 2, Arrays::kBoth, 0));
+
+  // The count alone.
   const int query_capacities[] = {0, -1, 5, INT_MAX, INT_MIN};
-  const int count = split(c_text.c_str(), nullptr, nullptr, query_capacities[choices.Next() % 5]);
+  const int count = split_text(nullptr, nullptr, query_capacities[choices.Next() % 5]);
   FUZZ_CHECK(count >= 0);
   FUZZ_CHECK((count == 0) == seen.empty());
-  {
-    std::unique_ptr<int[]> ends = GuardedInts(4);
-    std::unique_ptr<int[]> pauses = GuardedInts(4);
-    FUZZ_CHECK(split(c_text.c_str(), ends.get(), nullptr, 4) == count);
-    FUZZ_CHECK(split(c_text.c_str(), nullptr, pauses.get(), 4) == count);
-    FUZZ_CHECK(split(c_text.c_str(), ends.get(), pauses.get(), choices.Next() % 2 == 0 ? 0 : -3) ==
-               count);
-    for (int i = 0; i < 4; ++i) FUZZ_CHECK(ends[i] == kGuardInt && pauses[i] == kGuardInt);
-  }
-  if (count == 0) return 0;
 
   // Every chunk, into arrays of exactly the size reported.
   const std::size_t chunks = static_cast<std::size_t>(count);
-  std::unique_ptr<int[]> ends = GuardedInts(chunks);
-  std::unique_ptr<int[]> pauses = GuardedInts(chunks);
-  FUZZ_CHECK(split(c_text.c_str(), ends.get(), pauses.get(), count) == count);
+  std::vector<int> ends(chunks, caller_buffer_checks::kGuardInt);
+  std::vector<int> pauses(chunks, caller_buffer_checks::kGuardInt);
+  if (count > 0) FUZZ_CHECK(split_text(ends.data(), pauses.data(), count) == count);
+
+  // Calls that must write nothing: an array missing, or no room.
+  FUZZ_NO_FAULT(CheckChunkWrite(split_text, ends, pauses, 4, Arrays::kNoPauses, 0));
+  FUZZ_NO_FAULT(CheckChunkWrite(split_text, ends, pauses, 4, Arrays::kNoEnds, 0));
+  FUZZ_NO_FAULT(CheckChunkWrite(split_text, ends, pauses, choices.Next() % 2 == 0 ? 0 : -3,
+                                Arrays::kBoth, 4));
+  if (count == 0) return 0;
 
   // The chunks cover the text exactly, none empty, ends strictly increasing.
   int previous = 0;
@@ -198,20 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // A smaller (or larger) capacity: the first entries, nothing else written.
-  {
-    const int capacity = static_cast<int>(choices.Between(1, count < INT_MAX ? count + 1 : count));
-    const std::size_t room = static_cast<std::size_t>(capacity);
-    std::unique_ptr<int[]> some_ends = GuardedInts(room);
-    std::unique_ptr<int[]> some_pauses = GuardedInts(room);
-    FUZZ_CHECK(split(c_text.c_str(), some_ends.get(), some_pauses.get(), capacity) == count);
-    for (std::size_t j = 0; j < room; ++j) {
-      if (j < chunks) {
-        FUZZ_CHECK(some_ends[j] == ends[j] && some_pauses[j] == pauses[j]);
-      } else {
-        FUZZ_CHECK(some_ends[j] == kGuardInt && some_pauses[j] == kGuardInt);
-      }
-    }
-  }
+  const int capacity = static_cast<int>(choices.Between(1, count < INT_MAX ? count + 1 : count));
+  FUZZ_NO_FAULT(CheckChunkWrite(split_text, ends, pauses, capacity, Arrays::kBoth, 0));
 
   // The notation test behind the cuts that no break set explains, and behind
   // every position left uncut: all of them on a short text, a sample otherwise.

@@ -7,10 +7,12 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 bash tools/install-deps.sh main
-cmake --preset native -DTARNWICK_BUILD_TESTS=OFF -DTARNWICK_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build --preset native --target tarnwick_cli >/dev/null
+# The tool preset has a build folder of its own (build/tool), so this job
+# never changes what the test run builds in build/native.
+cmake --preset tool >/dev/null
+cmake --build --preset tool >/dev/null
 
-cli=build/native/tools/tarnwick_cli
+cli=build/tool/tools/tarnwick_cli
 for arg in "$@"; do
   case "$arg" in --*) ;; *) exec "$cli" "$@" ;; esac  # text given, or - for stdin
 done

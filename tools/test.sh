@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Every test: installs what is missing, builds each preset, and runs the unit
-# tests natively, under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# host core's under ThreadSanitizer, the Windows checks under wine64, and
-# every fuzz harness over its committed inputs and for 30 seconds with a fixed
-# seed.
+# Every test: installs what is missing, builds each preset in its own build
+# folder, and runs the unit tests and the replay of the fuzz corpora natively
+# and under AddressSanitizer and UndefinedBehaviorSanitizer, the host core's
+# tests under ThreadSanitizer, the Windows tests under wine64, and every fuzz
+# harness over its committed inputs and for 30 seconds with a fixed seed;
+# last, the naming convention over every source the builds compile.
+# A preset whose run finds no test, or leaves an expected suite without a
+# test, fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -12,11 +15,28 @@ bash tools/install-deps.sh test
 jobs=$(nproc)
 for preset in native sanitize tsan win64 win32; do
   echo "== build: $preset"
-  cmake --preset "$preset" -DTARNWICK_BUILD_BENCHMARKS=OFF >/dev/null
+  cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
-for preset in native sanitize tsan win64; do
+
+# run_tests PRESET SUITE...: runs the preset's tests (its preset fails on
+# none at all), then checks that each suite, a ctest label, had tests in it.
+run_tests() {
+  local preset=$1 suite count
+  shift
   echo "== test: $preset"
   ctest --preset "$preset" -j "$jobs"
-done
+  for suite in "$@"; do
+    count=$(ctest --preset "$preset" -N -L "^${suite}\$" | sed -n 's/^Total Tests: //p')
+    if [ "${count:-0}" -eq 0 ]; then
+      echo "test: the $preset run has no test of the suite $suite" >&2
+      exit 1
+    fi
+  done
+}
+run_tests native textprep threads host replay tools x86-32
+run_tests sanitize textprep threads host replay tools x86-32
+run_tests tsan host threads
+run_tests win64 textprep_dll host_e2e
 bash fuzz/run.sh 30
+bash tools/lint.sh build/native build/win64

@@ -2,98 +2,69 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "caller_buffer_checks.h"
+#include "gtest_support.h"
 #include "tarnwick_helper.h"
 
 namespace {
 
-constexpr char16_t kGuard = 0xBEEF;
+using caller_buffer_checks::CheckOutputBuffer;
+using caller_buffer_checks::CheckRefused;
+using caller_buffer_checks::Fault;
+using test_support::NoFault;
+
 constexpr int kGuardInt = -12345;
 
 using TextFunction = int (*)(const tarnwick_helper_char*, tarnwick_helper_char*, int);
-// One text-returning call with everything but the buffer bound.
-using BufferCall = std::function<int(tarnwick_helper_char* out, int capacity)>;
 
-struct BufferCase {
-  const char* name;
-  int capacity;  // passed to the call
-  bool null_out;
-};
-
-// Runs `call` into a guard-filled buffer and checks that exactly the first
-// min(capacity - 1, length) units and one NUL were written.
-void CheckProtocol(const BufferCall& call, const std::u16string& want) {
-  const int full = static_cast<int>(want.size()) + 1;
-  const BufferCase cases[] = {
-      {"null out", 50, true},  {"capacity 0", 0, false},       {"capacity 1", 1, false},
-      {"negative", -5, false}, {"INT_MIN", INT_MIN, false},    {"short", 4, false},
-      {"exact", full, false},  {"one short", full - 1, false}, {"large", full + 40, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<char16_t> buffer(full + 48, kGuard);
-    const int result = call(c.null_out ? nullptr : buffer.data(), c.capacity);
-    EXPECT_EQ(result, full);
-    std::size_t written = 0;
-    if (!c.null_out && c.capacity > 0) {
-      written = std::min<std::size_t>(c.capacity - 1, want.size());
-      EXPECT_EQ(std::u16string(buffer.data(), written), want.substr(0, written));
-      EXPECT_EQ(buffer[written], 0);
-      ++written;
-    }
-    for (std::size_t i = written; i < buffer.size(); ++i) {
-      ASSERT_EQ(buffer[i], kGuard) << "unit " << i << " was written";
-    }
-  }
-}
-
-void CheckProtocol(TextFunction fn, const std::u16string& text, const std::u16string& want) {
-  CheckProtocol(
+Fault CheckProtocol(TextFunction fn, const std::u16string& text, const std::u16string& want) {
+  return CheckOutputBuffer(
       [&](tarnwick_helper_char* out, int capacity) { return fn(text.c_str(), out, capacity); },
       want);
 }
 
 TEST(OutputBufferProtocol, FinishAfterRulex) {
-  CheckProtocol(tarnwick_helper_finish_after_rulex, u" мол+око, дом+ \u00ABда\u00BB ",
-                u"мол+око, дом \"да\"");
-  CheckProtocol(tarnwick_helper_finish_after_rulex, u"", u"");
-  CheckProtocol(tarnwick_helper_finish_after_rulex, u"<br>", u"");
+  EXPECT_TRUE(NoFault(CheckProtocol(tarnwick_helper_finish_after_rulex,
+                                    u" мол+око, дом+ \u00ABда\u00BB ", u"мол+око, дом \"да\"")));
+  EXPECT_TRUE(NoFault(CheckProtocol(tarnwick_helper_finish_after_rulex, u"", u"")));
+  EXPECT_TRUE(NoFault(CheckProtocol(tarnwick_helper_finish_after_rulex, u"<br>", u"")));
 }
 
 TEST(OutputBufferProtocol, NormalizeNumeric) {
-  CheckProtocol(tarnwick_helper_normalize_numeric, u"с 10 : 30 до 12 \u2014 15",
-                u"с 10:30 до 12-15");
-  CheckProtocol(tarnwick_helper_normalize_numeric, u"   ", u"");
+  EXPECT_TRUE(NoFault(CheckProtocol(tarnwick_helper_normalize_numeric, u"с 10 : 30 до 12 \u2014 15",
+                                    u"с 10:30 до 12-15")));
+  EXPECT_TRUE(NoFault(CheckProtocol(tarnwick_helper_normalize_numeric, u"   ", u"")));
 }
 
 TEST(OutputBufferProtocol, Prepare) {
   tarnwick_helper_profile* profile = tarnwick_helper_profile_create();
   tarnwick_helper_profile_add_preposition(profile, u"в");
-  const auto prepare = [&](const std::u16string& text, int single_character) {
-    return [&, text, single_character](tarnwick_helper_char* out, int capacity) {
-      return tarnwick_helper_prepare(profile, text.c_str(), single_character, out, capacity);
+  const auto prepare = [&](const tarnwick_helper_profile* with, const std::u16string& text,
+                           int single_character) {
+    return [with, text, single_character](tarnwick_helper_char* out, int capacity) {
+      return tarnwick_helper_prepare(with, text.c_str(), single_character, out, capacity);
     };
   };
-  CheckProtocol(prepare(u" <i>в доме</i> молоко\u0301 ", 0), u"в\uE000доме молоко+");
-  CheckProtocol(prepare(u"кот", 1), u"ка о т");
-  CheckProtocol(prepare(u"<br>", 0), u"");
+  EXPECT_TRUE(NoFault(CheckOutputBuffer(prepare(profile, u" <i>в доме</i> молоко\u0301 ", 0),
+                                        u"в\uE000доме молоко+")));
+  EXPECT_TRUE(NoFault(CheckOutputBuffer(prepare(profile, u"кот", 1), u"ка о т")));
+  EXPECT_TRUE(NoFault(CheckOutputBuffer(prepare(profile, u"<br>", 0), u"")));
 
-  std::vector<char16_t> buffer(8, kGuard);
-  EXPECT_EQ(tarnwick_helper_prepare(nullptr, u"кот", 0, buffer.data(), 8), 0);
-  EXPECT_EQ(tarnwick_helper_prepare(profile, nullptr, 0, buffer.data(), 8), 0);
-  EXPECT_EQ(buffer, std::vector<char16_t>(8, kGuard));
+  EXPECT_TRUE(NoFault(CheckRefused(prepare(nullptr, u"кот", 0))));
+  const auto null_text = [&](tarnwick_helper_char* out, int capacity) {
+    return tarnwick_helper_prepare(profile, nullptr, 0, out, capacity);
+  };
+  EXPECT_TRUE(NoFault(CheckRefused(null_text)));
   tarnwick_helper_profile_destroy(profile);
 }
 
 TEST(OutputBufferProtocol, NullTextReturnsZeroAndWritesNothing) {
   for (TextFunction fn : {tarnwick_helper_finish_after_rulex, tarnwick_helper_normalize_numeric}) {
-    std::vector<char16_t> buffer(8, kGuard);
-    EXPECT_EQ(fn(nullptr, buffer.data(), 8), 0);
-    EXPECT_EQ(fn(nullptr, nullptr, 0), 0);
-    EXPECT_EQ(buffer, std::vector<char16_t>(8, kGuard));
+    EXPECT_TRUE(NoFault(CheckRefused(
+        [fn](tarnwick_helper_char* out, int capacity) { return fn(nullptr, out, capacity); })));
   }
 }
 

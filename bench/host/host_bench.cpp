@@ -1,7 +1,7 @@
 // Benchmark of brivox_trel.exe with the stand-in engine: audio throughput from
 // the engine's callback to the client, and how soon a cancel silences audio.
 //
-// Usage: host_bench <brivox_trel.exe> <stand-in dll>   (run_bench.sh runs it)
+// Usage: host_bench <brivox_trel.exe> <stand-in dll>   (bench/host/run.sh runs it)
 //
 // Throughput. The stand-in sends `count` chunks of `size` bytes from a thread
 // of its own, back to back ("audio_burst"); the host turns each into a JSON

@@ -1,24 +1,30 @@
-// End-to-end checks of brivox_trel.exe: the real program, started as a
-// client starts it, with the stand-in engine (fake_engine.cpp) as its
-// brivox_trel.dll. Each check compares what the host wrote on its pipe, its
-// standard output and error, its exit status and the engine's record of the
-// calls it received, exactly.
+// brivox_trel.exe end to end: the real program, started as a client starts
+// it, with the stand-in engine (fake_engine.cpp) as its brivox_trel.dll. Each
+// test runs one host (two for the pipe test) and compares what it wrote on
+// its pipe, its standard output and error, its exit status and the engine's
+// record of the calls it received, exactly. A GoogleTest program run under
+// wine64, all tests in one process that starts the hosts as its children.
 //
-// Usage: host_e2e <brivox_trel.exe> <stand-in dll> <stand-in dll without set_volume>
-// Prints one line per failed check and ends with "N passed, M failed".
+// Usage: host_e2e_tests [GoogleTest flags] <brivox_trel.exe> <stand-in dll>
+//                       <stand-in dll without set_volume>
 #include <aclapi.h>
+#include <gtest/gtest.h>
 #include <sddl.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "gtest_support.h"
 #include "host_session.h"
 
 namespace {
@@ -28,6 +34,7 @@ using host_test::EnvironmentEntry;
 using host_test::Hex;
 using host_test::HostProcess;
 using host_test::SystemErrorText;
+using test_support::NoFault;
 
 constexpr char kInvalidChunkLine[] = "Audio callback with an invalid chunk";
 // In an expected list of standard output lines: any one non-empty line (the
@@ -35,77 +42,98 @@ constexpr char kInvalidChunkLine[] = "Audio callback with an invalid chunk";
 constexpr char kAnyLine[] = "\x01(any non-empty line)";
 constexpr std::size_t kReadBufferSize = 32768;
 
+// ---- the folders every test starts its hosts from -------------------------
+
 struct Paths {
+  std::wstring host;
   std::wstring engine;
   std::wstring engine_without_set_volume;
   std::wstring work;
 };
 
-class Checks {
+// Filled from the command line before any test runs.
+Paths& ThePaths() {
+  static Paths paths;
+  return paths;
+}
+
+// Folders with the host and the chosen engine: the host loads the engine by
+// its plain name, and its own folder comes first in the search.
+bool PrepareFolders(const Paths& paths) {
+  const std::wstring engine = paths.work + L"\\engine";
+  const std::wstring without = paths.work + L"\\engine_without_set_volume";
+  const std::wstring none = paths.work + L"\\no_engine";
+  bool ok = true;
+  for (const std::wstring& dir : {paths.work, engine, without, none}) {
+    CreateDirectoryW(dir.c_str(), nullptr);
+  }
+  for (const std::wstring& dir : {engine, without, none}) {
+    ok = ok && CopyFileW(paths.host.c_str(), (dir + L"\\brivox_trel.exe").c_str(), FALSE);
+  }
+  ok = ok && CopyFileW(paths.engine.c_str(), (engine + L"\\brivox_trel.dll").c_str(), FALSE);
+  ok = ok && CopyFileW(paths.engine_without_set_volume.c_str(),
+                       (without + L"\\brivox_trel.dll").c_str(), FALSE);
+  DeleteFileW((none + L"\\brivox_trel.dll").c_str());
+  return ok;
+}
+
+class HostFolders : public ::testing::Environment {
  public:
-  void Expect(bool ok, const std::string& what) {
-    if (ok) {
-      ++passed_;
-      return;
-    }
-    ++failed_;
-    std::printf("FAILED: %s\n", what.c_str());
-    std::fflush(stdout);
+  void SetUp() override {
+    ASSERT_TRUE(PrepareFolders(ThePaths()))
+        << "copying the host and the engines: " << SystemErrorText(GetLastError());
   }
-
-  // Exact sequences; reports the first difference and the lengths.
-  void Lines(const std::string& what, const std::vector<std::string>& actual,
-             const std::vector<std::string>& expected) {
-    const std::size_t n = std::min(actual.size(), expected.size());
-    for (std::size_t i = 0; i < n; ++i) {
-      if (!Matches(actual[i], expected[i])) {
-        Expect(false, what + ": item " + std::to_string(i) + " is [" + Printable(actual[i]) +
-                          "], expected [" + Printable(expected[i]) + "]");
-        return;
-      }
-    }
-    if (actual.size() != expected.size()) {
-      const bool longer = actual.size() > expected.size();
-      const std::string& first_extra = longer ? actual[n] : expected[n];
-      Expect(false, what + ": " + std::to_string(actual.size()) + " items, expected " +
-                        std::to_string(expected.size()) + "; first " +
-                        (longer ? "unexpected" : "missing") + " one [" + Printable(first_extra) +
-                        "]");
-      return;
-    }
-    Expect(true, what);
-  }
-
-  int Finish() const {
-    std::printf("%d passed, %d failed\n", passed_, failed_);
-    return failed_ == 0 ? 0 : 1;
-  }
-
- private:
-  static bool Matches(const std::string& actual, const std::string& expected) {
-    if (expected == kAnyLine) return !actual.empty() && actual != host_test::kStartedLine;
-    return actual == expected;
-  }
-
-  static std::string Printable(const std::string& text) {
-    std::string out;
-    for (const char c : text.substr(0, 300)) {
-      const auto b = static_cast<unsigned char>(c);
-      if (b < 0x20 || b == 0x7f) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\x%02x", b);
-        out += escaped;
-      } else {
-        out += c;
-      }
-    }
-    if (text.size() > 300) out += "...(" + std::to_string(text.size()) + " bytes)";
-    return out;
-  }
-
-  int passed_ = 0;
-  int failed_ = 0;
 };
+
+// The running test's name, fit for a file or an event name.
+std::string TestName() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.') c = '_';
+  }
+  return name;
+}
+
+// ---- comparing what came out ----------------------------------------------
+
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (const char c : text.substr(0, 300)) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", b);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  if (text.size() > 300) out += "...(" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
+bool Matches(const std::string& actual, const std::string& expected) {
+  if (expected == kAnyLine) return !actual.empty() && actual != host_test::kStartedLine;
+  return actual == expected;
+}
+
+// Exact sequences: the first difference and the lengths, or nothing.
+std::optional<std::string> FirstDifference(const std::vector<std::string>& actual,
+                                           const std::vector<std::string>& expected) {
+  const std::size_t n = std::min(actual.size(), expected.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!Matches(actual[i], expected[i])) {
+      return "item " + std::to_string(i) + " is [" + Printable(actual[i]) + "], expected [" +
+             Printable(expected[i]) + "]";
+    }
+  }
+  if (actual.size() == expected.size()) return std::nullopt;
+  const bool longer = actual.size() > expected.size();
+  const std::string& first_extra = longer ? actual[n] : expected[n];
+  return std::to_string(actual.size()) + " items, expected " + std::to_string(expected.size()) +
+         "; first " + (longer ? "unexpected" : "missing") + " one [" + Printable(first_extra) + "]";
+}
 
 // ---- what goes in and what comes out -------------------------------------
 
@@ -209,11 +237,13 @@ int StripCarriageReturns(std::vector<std::string>& lines) {
 
 class Session {
  public:
-  Session(Checks& checks, const Paths& paths, const std::string& name,
-          std::vector<EnvironmentEntry> environment = {}, const std::wstring& directory = L"")
-      : checks_(checks), paths_(paths), name_(name), environment_(std::move(environment)) {
-    directory_ = directory.empty() ? paths.work + L"\\engine" : directory;
-    record_path_ = paths.work + L"\\record_" + host_test::Widen(name) + L".txt";
+  // A host started in `folder` under the work folder, with the stand-in
+  // engine told `environment`.
+  explicit Session(const std::string& name, std::vector<EnvironmentEntry> environment = {},
+                   const std::wstring& folder = L"engine")
+      : name_(name), environment_(std::move(environment)) {
+    directory_ = ThePaths().work + L"\\" + folder;
+    record_path_ = ThePaths().work + L"\\record_" + host_test::Widen(name) + L".txt";
     DeleteFileW(record_path_.c_str());
     environment_.push_back({L"BRIVOX_FAKE_RECORD", record_path_});
   }
@@ -221,7 +251,7 @@ class Session {
   HostProcess& Host() { return host_; }
   const std::string& Name() const { return name_; }
 
-  void Check(bool ok, const std::string& what) { checks_.Expect(ok, name_ + ": " + what); }
+  void Check(bool ok, const std::string& what) { EXPECT_TRUE(ok) << name_ << ": " << what; }
 
   bool Start() {
     std::string error;
@@ -308,16 +338,18 @@ class Session {
     // Checked once here, so that the texts below are compared on their own.
     Check(StripCarriageReturns(out_lines) + StripCarriageReturns(err_lines) == 0,
           "standard output and error lines end with a single \"\\n\", not \"\\r\\n\"");
-    checks_.Lines(name_ + ": standard output", out_lines, stdout_);
-    checks_.Lines(name_ + ": standard error", err_lines, stderr_);
-    checks_.Lines(name_ + ": output pipe", host_.Output().Items(), output_);
+    EXPECT_TRUE(NoFault(FirstDifference(out_lines, stdout_))) << name_ << ": standard output";
+    EXPECT_TRUE(NoFault(FirstDifference(err_lines, stderr_))) << name_ << ": standard error";
+    EXPECT_TRUE(NoFault(FirstDifference(host_.Output().Items(), output_)))
+        << name_ << ": output pipe";
     std::vector<std::string> own;
     std::vector<std::string> threads;
     for (const std::string& line : Record()) {
       (line.rfind("thread: ", 0) == 0 ? threads : own).push_back(line);
     }
-    checks_.Lines(name_ + ": engine record", own, record_);
-    checks_.Lines(name_ + ": engine record of its threads", threads, thread_record_);
+    EXPECT_TRUE(NoFault(FirstDifference(own, record_))) << name_ << ": engine record";
+    EXPECT_TRUE(NoFault(FirstDifference(threads, thread_record_)))
+        << name_ << ": engine record of its threads";
   }
 
   std::vector<std::string> Record() const { return host_test::ReadLines(record_path_); }
@@ -329,8 +361,6 @@ class Session {
   std::vector<std::string>& ExpectedThreadRecord() { return thread_record_; }
 
  private:
-  Checks& checks_;
-  const Paths& paths_;
   std::string name_;
   std::vector<EnvironmentEntry> environment_;
   std::wstring directory_;
@@ -348,14 +378,60 @@ std::wstring GateName(const std::string& scenario) {
          host_test::Widen(scenario);
 }
 
-// ---- scenarios ------------------------------------------------------------
+// One host with the stand-in engine, started with both pipes open before the
+// test; the test sends commands and says what must come out, and the whole
+// session is checked once the client has closed the input pipe and the host
+// has ended.
+class ConnectedHost : public ::testing::Test {
+ protected:
+  // What the stand-in engine is told besides where to record.
+  virtual std::vector<EnvironmentEntry> EngineSettings() { return {}; }
 
-void SpeakTextConversions(Session& s) {
+  void SetUp() override {
+    session_ = std::make_unique<Session>(TestName(), EngineSettings());
+    connected_ = session_->Begin();
+    ASSERT_TRUE(connected_) << "the host did not start and connect";
+  }
+
+  void TearDown() override {
+    if (connected_) {
+      session_->Finish();
+    } else {
+      session_->CheckEnd(0);
+    }
+  }
+
+  Session& Started() { return *session_; }
+
+ private:
+  std::unique_ptr<Session> session_;
+  bool connected_ = false;
+};
+
+// A connected host whose engine holds its "wait_gate" steps until the test
+// opens the gate.
+class GatedHost : public ConnectedHost {
+ protected:
+  std::vector<EnvironmentEntry> EngineSettings() override {
+    return {{L"BRIVOX_FAKE_GATE", gate_.Name()}};
+  }
+  Gate& TheGate() { return gate_; }
+
+ private:
+  Gate gate_{GateName(TestName())};
+};
+
+// ---- commands and what the engine and the client see ----------------------
+
+using Commands = ConnectedHost;
+
+TEST_F(Commands, SpeakTextIndexesAndBytes) {
+  Session& s = Started();
   struct IndexCase {
     const char* json;
     long long engine_sees;
   };
-  const IndexCase kIndexes[] = {
+  constexpr IndexCase kIndexes[] = {
       {"2.9", 2},
       {"-0.5", 0},
       {"1e12", INT_MIN},
@@ -380,7 +456,7 @@ void SpeakTextConversions(Session& s) {
   s.Command(R"({"proc":"speakText","text":"\naGVsbG8=\r","index":5})", SpeakRecord(5, "hello"));
 
   // None of these reaches the engine, and nothing is sent for them.
-  const char* const kDropped[] = {
+  constexpr const char* kDropped[] = {
       R"({"proc":"speakText","text":"aGVsbG8","index":6})",     // padding missing
       R"({"proc":"speakText","text":"aGVs bG8=","index":6})",   // a space
       R"({"proc":"speakText","text":"aGVsbG8=\t","index":6})",  // a tab
@@ -398,14 +474,15 @@ void SpeakTextConversions(Session& s) {
   s.Command(SpeakCommand("next", "8"), SpeakRecord(8, "next"));
 }
 
-void SettingConversions(Session& s) {
+TEST_F(Commands, SettingValuesAndDroppedSettings) {
+  Session& s = Started();
   struct SettingCase {
     const char* proc;
     const char* member;
     const char* json;
     long long engine_sees;
   };
-  const SettingCase kSettings[] = {
+  constexpr SettingCase kSettings[] = {
       {"set_voice", "voice", "3", 3},
       {"set_rate", "rate", "2.5", 2},
       {"set_accel", "accel", "-7.9", -7},
@@ -426,7 +503,7 @@ void SettingConversions(Session& s) {
 
   // Missing members, other JSON types, unknown or differently cased names,
   // and the empty message: no engine call, no output.
-  const char* const kDropped[] = {
+  constexpr const char* kDropped[] = {
       R"({"proc":"set_voice","voice":"3"})",
       R"({"proc":"set_rate","rate":null})",
       R"({"proc":"set_rate","rate":true})",
@@ -461,7 +538,8 @@ void SettingConversions(Session& s) {
   s.Settle();
 }
 
-void EngineEvents(Session& s) {
+TEST_F(Commands, EngineCallbacksBecomeOutputLines) {
+  Session& s = Started();
   auto& out = s.ExpectedOutput();
   auto& record = s.ExpectedRecord();
   s.Script(
@@ -514,7 +592,8 @@ void EngineEvents(Session& s) {
 
 // Each of these is reported on standard output by the reader, and the host
 // goes on reading.
-void DecodeErrors(Session& s) {
+TEST_F(Commands, UndecodableMessagesAreReported) {
+  Session& s = Started();
   auto& lines = s.ExpectedStdout();
   auto bad = [&](const std::string& bytes, const std::string& line) {
     s.Send(bytes);
@@ -557,34 +636,30 @@ void DecodeErrors(Session& s) {
   s.Settle();
 }
 
-void CommandsScenario(Checks& checks, const Paths& paths) {
-  Session s(checks, paths, "commands");
-  if (!s.Begin()) return s.CheckEnd(0);
-  SpeakTextConversions(s);
-  SettingConversions(s);
-  EngineEvents(s);
-  DecodeErrors(s);
-  s.Finish();
-}
+// ---- cancel -----------------------------------------------------------------
 
 // A cancel silences audio at once, yet every command queued before it still
 // reaches the engine; the dispatcher answers it with index -2.
-void CancelScenario(Checks& checks, const Paths& paths) {
-  Gate gate(GateName("cancel"));
-  Session s(checks, paths, "cancel", {{L"BRIVOX_FAKE_GATE", gate.Name()}});
-  if (!s.Begin()) return s.CheckEnd(0);
+using Cancel = GatedHost;
+
+// With nothing running: one "-2", and the silence is over.
+TEST_F(Cancel, WithNothingRunningIsAnsweredAndAudioFlowsAgain) {
+  Session& s = Started();
   auto& out = s.ExpectedOutput();
   auto& record = s.ExpectedRecord();
-
-  // With nothing running: one "-2", and the silence is over.
   s.Settle();
   s.Script("audio:01");
   out.push_back(AudioLine("\x01"));
   record.push_back("audio 1 -> 0");
   s.WaitOutput();
+}
 
-  // An engine thread sends numbered chunks until one is dropped; the
-  // dispatcher is held until then by the next speakText.
+// An engine thread sends numbered chunks until one is dropped; the
+// dispatcher is held until then by the next speakText.
+TEST_F(Cancel, DropsAudioWhileQueuedCommandsStillReachTheEngine) {
+  Session& s = Started();
+  auto& out = s.ExpectedOutput();
+  auto& record = s.ExpectedRecord();
   s.Script("thread;audio_until_cancelled:32");
   s.Script("wait_dropped:1;audio:0102;index:5;done");
   const std::size_t before = out.size();
@@ -595,10 +670,9 @@ void CancelScenario(Checks& checks, const Paths& paths) {
   s.Send(SpeakCommand(queued_speech, "0"));
   s.Send(kCancel);
   s.Check(s.Host().Output().WaitFor([](const std::vector<std::string>& items) {
-    return std::count(items.begin(), items.end(), IndexLine(-2)) >= 2;
+    return std::count(items.begin(), items.end(), IndexLine(-2)) >= 1;
   }),
           "the cancel is answered");
-
   long sent = -1;
   for (const std::string& line : s.Record()) {
     if (std::sscanf(line.c_str(), "thread: audio_until_cancelled 32 sent=%ld dropped=1", &sent) ==
@@ -629,9 +703,14 @@ void CancelScenario(Checks& checks, const Paths& paths) {
   record.push_back("audio 2 -> 0");
   out.push_back(AudioLine("\x05\x06"));
   s.WaitOutput();
+}
 
-  // The silence is a flag, not a count: the first cancel the dispatcher
-  // reaches ends it, even while a second one waits in the queue.
+// The silence is a flag, not a count: the first cancel the dispatcher
+// reaches ends it, even while a second one waits in the queue.
+TEST_F(Cancel, SilenceIsAFlagNotACount) {
+  Session& s = Started();
+  auto& out = s.ExpectedOutput();
+  auto& record = s.ExpectedRecord();
   s.Script("wait_gate");
   record.push_back("wait_gate ok");
   s.Send(kCancel);
@@ -643,22 +722,29 @@ void CancelScenario(Checks& checks, const Paths& paths) {
   s.ExpectedStdout().push_back(ParseErrorText("x"));
   s.Check(s.Host().Stdout().WaitCount(s.ExpectedStdout().size()),
           "the reader has read the second cancel");
-  gate.Open();
+  TheGate().Open();
   out.push_back(IndexLine(-2));
   out.push_back(AudioLine("\x07"));
   out.push_back(IndexLine(-2));
   s.WaitOutput();
-  s.Finish();
 }
+
+// ---- the end and the start of a host -----------------------------------------
 
 // Commands still queued when the client closes the input pipe all reach the
 // engine before terminate; callbacks after the output pipe is closed write
 // nothing.
-void DrainScenario(Checks& checks, const Paths& paths) {
-  Gate gate(GateName("drain"));
-  Session s(checks, paths, "drain",
-            {{L"BRIVOX_FAKE_GATE", gate.Name()}, {L"BRIVOX_FAKE_CALLBACKS_AT_TERMINATE", L"1"}});
-  if (!s.Begin()) return s.CheckEnd(0);
+class Shutdown : public GatedHost {
+ protected:
+  std::vector<EnvironmentEntry> EngineSettings() override {
+    std::vector<EnvironmentEntry> settings = GatedHost::EngineSettings();
+    settings.push_back({L"BRIVOX_FAKE_CALLBACKS_AT_TERMINATE", L"1"});
+    return settings;
+  }
+};
+
+TEST_F(Shutdown, QueuedCommandsReachTheEngineBeforeTerminate) {
+  Session& s = Started();
   s.Script("wait_gate");
   s.ExpectedRecord().push_back("wait_gate ok");
   s.Command(SettingCommand("set_voice", "voice", "1"), "set_voice 1");
@@ -682,34 +768,57 @@ void DrainScenario(Checks& checks, const Paths& paths) {
            }) != lines.end();
   }),
           "the reader reports the closed pipe");
-  gate.Open();
+  TheGate().Open();
   s.ExpectedRecord().push_back("late index 77 -> 0");
   s.ExpectedRecord().push_back("late audio 1 -> 0");
-  s.Finish();
 }
 
-void InitFailureScenario(Checks& checks, const Paths& paths) {
-  Session s(checks, paths, "init_failure", {{L"BRIVOX_FAKE_INIT", L"0"}});
+// A host that cannot serve says why and ends: its first line, or a line on
+// standard error and exit status 2.
+struct StartFailure {
+  const char* name;
+  const wchar_t* folder;      // the host's folder under the work folder
+  const wchar_t* init;        // BRIVOX_FAKE_INIT, or null
+  const char* stdout_line;    // or null
+  const char* stderr_prefix;  // followed by the system's text for stderr_error; or null
+  DWORD stderr_error;
+  const char* record_line;  // or null
+  DWORD exit_status;
+};
+
+const StartFailure kStartFailures[] = {
+    // The engine's initialize fails: no terminate follows.
+    {"EngineInitializationFails", L"engine", L"0", "Engine initialization failure", nullptr, 0,
+     "initialize -> 0", 0},
+    // Nothing called, nothing printed on standard output.
+    {"EngineExportMissing", L"engine_without_set_volume", nullptr, nullptr,
+     "Failed to find set_volume procedure in brivox_trel.dll: ", ERROR_PROC_NOT_FOUND, nullptr, 2},
+    {"EngineLibraryMissing", L"no_engine", nullptr, nullptr,
+     "Failed to load brivox_trel.dll: ", ERROR_MOD_NOT_FOUND, nullptr, 2},
+};
+
+class Startup : public ::testing::TestWithParam<StartFailure> {};
+
+TEST_P(Startup, FailureIsReportedAndEndsTheHost) {
+  const StartFailure& failure = GetParam();
+  std::vector<EnvironmentEntry> settings;
+  if (failure.init != nullptr) settings.push_back({L"BRIVOX_FAKE_INIT", failure.init});
+  Session s(TestName(), settings, failure.folder);
   if (!s.Start()) return;
-  s.ExpectedStdout() = {"Engine initialization failure"};
-  s.ExpectedRecord() = {"initialize -> 0"};  // and no terminate
-  s.CheckEnd(0);
+  if (failure.stdout_line != nullptr) s.ExpectedStdout() = {failure.stdout_line};
+  if (failure.stderr_prefix != nullptr) {
+    s.ExpectedStderr() = {failure.stderr_prefix + SystemErrorText(failure.stderr_error)};
+  }
+  if (failure.record_line != nullptr) s.ExpectedRecord() = {failure.record_line};
+  s.CheckEnd(failure.exit_status);
 }
 
-void MissingExportScenario(Checks& checks, const Paths& paths) {
-  Session s(checks, paths, "missing_export", {}, paths.work + L"\\engine_without_set_volume");
-  if (!s.Start()) return;
-  s.ExpectedStderr() = {"Failed to find set_volume procedure in brivox_trel.dll: " +
-                        SystemErrorText(ERROR_PROC_NOT_FOUND)};
-  s.CheckEnd(2);  // nothing called, nothing printed on standard output
-}
+INSTANTIATE_TEST_SUITE_P(Host, Startup, ::testing::ValuesIn(kStartFailures),
+                         [](const ::testing::TestParamInfo<StartFailure>& info) {
+                           return std::string(info.param.name);
+                         });
 
-void MissingEngineScenario(Checks& checks, const Paths& paths) {
-  Session s(checks, paths, "missing_engine", {}, paths.work + L"\\no_engine");
-  if (!s.Start()) return;
-  s.ExpectedStderr() = {"Failed to load brivox_trel.dll: " + SystemErrorText(ERROR_MOD_NOT_FOUND)};
-  s.CheckEnd(2);
-}
+// ---- the pipes ----------------------------------------------------------------
 
 // What can be read back of a pipe's protection: an access list, protected
 // from inheritance, that allows the host's account and SYSTEM and nobody else.
@@ -778,9 +887,9 @@ void CheckSecondOpenRefused(Session& s, const std::wstring& name, DWORD access,
 
 // Two hosts at once each serve their own pair of pipes; and what can be seen
 // of each pipe's protection.
-void TwoHostsScenario(Checks& checks, const Paths& paths) {
-  Session first(checks, paths, "two_hosts_first");
-  Session second(checks, paths, "two_hosts_second");
+TEST(Pipes, TwoHostsEachServeTheirOwnProtectedPair) {
+  Session first(TestName() + "_first");
+  Session second(TestName() + "_second");
   if (!first.Start() || !second.Start()) return;
   if (!first.WaitStarted() || !second.WaitStarted()) return;
   first.Check(first.Host().InputPipeName() != second.Host().InputPipeName() &&
@@ -810,9 +919,9 @@ void TwoHostsScenario(Checks& checks, const Paths& paths) {
 // A client that opens the input pipe before the host waits for it is
 // served; one that never opens the output pipe gets every outgoing message
 // reported as a failed write, and the host goes on serving.
-void EarlyClientScenario(Checks& checks, const Paths& paths) {
-  Gate gate(GateName("early_client"));
-  Session s(checks, paths, "early_client",
+TEST(Pipes, EarlyClientWithoutOutputPipeIsServed) {
+  Gate gate(GateName(TestName()));
+  Session s(TestName(),
             {{L"BRIVOX_FAKE_GATE", gate.Name()}, {L"BRIVOX_FAKE_GATE_AT_SET_CALLBACKS", L"1"}});
   if (!s.Start()) return;
   // The host is held inside set_callbacks: its pipes exist, it has not
@@ -842,52 +951,23 @@ void EarlyClientScenario(Checks& checks, const Paths& paths) {
   s.Finish();
 }
 
-// Folders with the host and the chosen engine: the host loads the engine by
-// its plain name, and its own folder comes first in the search.
-bool PrepareFolders(const Paths& paths, const std::wstring& built_exe) {
-  const std::wstring engine = paths.work + L"\\engine";
-  const std::wstring without = paths.work + L"\\engine_without_set_volume";
-  const std::wstring none = paths.work + L"\\no_engine";
-  bool ok = true;
-  for (const std::wstring& dir : {paths.work, engine, without, none}) {
-    CreateDirectoryW(dir.c_str(), nullptr);
-  }
-  for (const std::wstring& dir : {engine, without, none}) {
-    ok = ok && CopyFileW(built_exe.c_str(), (dir + L"\\brivox_trel.exe").c_str(), FALSE);
-  }
-  ok = ok && CopyFileW(paths.engine.c_str(), (engine + L"\\brivox_trel.dll").c_str(), FALSE);
-  ok = ok && CopyFileW(paths.engine_without_set_volume.c_str(),
-                       (without + L"\\brivox_trel.dll").c_str(), FALSE);
-  DeleteFileW((none + L"\\brivox_trel.dll").c_str());
-  return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
   if (argc != 4) {
-    std::fprintf(
-        stderr, "usage: host_e2e <brivox_trel.exe> <engine dll> <engine dll without set_volume>\n");
+    std::fprintf(stderr,
+                 "usage: host_e2e_tests [GoogleTest flags] <brivox_trel.exe> <engine dll> "
+                 "<engine dll without set_volume>\n");
     return 2;
   }
   wchar_t current[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, current);
-  Paths paths;
+  Paths& paths = ThePaths();
   paths.work = std::wstring(current) + L"\\host_e2e";
+  paths.host = host_test::WindowsPath(argv[1]);
   paths.engine = host_test::WindowsPath(argv[2]);
   paths.engine_without_set_volume = host_test::WindowsPath(argv[3]);
-  Checks checks;
-  const bool prepared = PrepareFolders(paths, host_test::WindowsPath(argv[1]));
-  checks.Expect(prepared, "copying the host and the engines: " + SystemErrorText(GetLastError()));
-  if (!prepared) return checks.Finish();
-
-  CommandsScenario(checks, paths);
-  CancelScenario(checks, paths);
-  DrainScenario(checks, paths);
-  InitFailureScenario(checks, paths);
-  MissingExportScenario(checks, paths);
-  MissingEngineScenario(checks, paths);
-  TwoHostsScenario(checks, paths);
-  EarlyClientScenario(checks, paths);
-  return checks.Finish();
+  ::testing::AddGlobalTestEnvironment(new HostFolders);
+  return test_support::RunAllTestsRequiringSome();
 }

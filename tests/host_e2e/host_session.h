@@ -1,8 +1,8 @@
 // What the end-to-end checks and the benchmark share: starting brivox_trel.exe
 // as a client would, with its standard output and error captured, opening its
 // two pipes, and collecting everything it sends.
-#ifndef TESTS_HOST_WINDOWS_HOST_SESSION_H_
-#define TESTS_HOST_WINDOWS_HOST_SESSION_H_
+#ifndef TESTS_HOST_E2E_HOST_SESSION_H_
+#define TESTS_HOST_E2E_HOST_SESSION_H_
 
 #include <windows.h>
 
@@ -148,4 +148,4 @@ std::vector<std::string> ReadLines(const std::wstring& path);
 
 }  // namespace host_test
 
-#endif  // TESTS_HOST_WINDOWS_HOST_SESSION_H_
+#endif  // TESTS_HOST_E2E_HOST_SESSION_H_

@@ -1,0 +1,637 @@
+// Tarnwick_helper.dll as a client meets it: loaded with LoadLibraryW, every C
+// entry point resolved with GetProcAddress and called with checked results.
+// A GoogleTest program run under wine64, all tests in one process.
+//
+// Usage: textprep_dll_tests [GoogleTest flags] [path-to-Tarnwick_helper.dll]
+// Without a path the DLL is taken from the folder of this program.
+//
+// The inputs use only ASCII, Russian letters and a few chosen signs, so no
+// result depends on the C runtime's character tables.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <climits>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "caller_buffer_checks.h"
+#include "gtest_support.h"
+#include "tarnwick_helper.h"
+
+namespace {
+
+using caller_buffer_checks::Arrays;
+using caller_buffer_checks::CheckChunkWrite;
+using caller_buffer_checks::CheckOutputBuffer;
+using caller_buffer_checks::CheckRefused;
+using caller_buffer_checks::ReadWhole;
+using caller_buffer_checks::WholeResult;
+using test_support::NoFault;
+
+std::string Printable(const wchar_t* text) {
+  if (text == nullptr) return "NULL";
+  return caller_buffer_checks::Printable(std::wstring(text));
+}
+
+// ---------------------------------------------------------------------------
+// The library, loaded once for the whole run
+
+struct Api {
+  decltype(&tarnwick_helper_profile_create) profile_create = nullptr;
+  decltype(&tarnwick_helper_profile_destroy) profile_destroy = nullptr;
+  decltype(&tarnwick_helper_profile_clear) profile_clear = nullptr;
+  decltype(&tarnwick_helper_profile_set_options) profile_set_options = nullptr;
+  decltype(&tarnwick_helper_profile_set_decimal_point) profile_set_decimal_point = nullptr;
+  decltype(&tarnwick_helper_profile_add_preposition) profile_add_preposition = nullptr;
+  decltype(&tarnwick_helper_profile_add_postposition) profile_add_postposition = nullptr;
+  decltype(&tarnwick_helper_profile_add_dictionary) profile_add_dictionary = nullptr;
+  decltype(&tarnwick_helper_profile_add_unicode) profile_add_unicode = nullptr;
+  decltype(&tarnwick_helper_profile_add_latin) profile_add_latin = nullptr;
+  decltype(&tarnwick_helper_profile_add_single_latin) profile_add_single_latin = nullptr;
+  decltype(&tarnwick_helper_profile_add_text_symbol) profile_add_text_symbol = nullptr;
+  decltype(&tarnwick_helper_prepare) prepare = nullptr;
+  decltype(&tarnwick_helper_finish_after_rulex) finish_after_rulex = nullptr;
+  decltype(&tarnwick_helper_normalize_numeric) normalize_numeric = nullptr;
+  decltype(&tarnwick_helper_is_core_numeric_separator) is_core_numeric_separator = nullptr;
+  decltype(&tarnwick_helper_is_core_numeric_separator_ex) is_core_numeric_separator_ex = nullptr;
+  decltype(&tarnwick_helper_split_for_synthesis) split_for_synthesis = nullptr;
+};
+
+// The entry points every test calls through; filled by LoadedLibrary before
+// any test runs.
+Api& TheApi() {
+  static Api api;
+  return api;
+}
+
+class LoadedLibrary : public ::testing::Environment {
+ public:
+  explicit LoadedLibrary(std::wstring path) : path_(std::move(path)) {}
+
+  void SetUp() override {
+    dll_ = LoadLibraryW(path_.c_str());
+    ASSERT_NE(dll_, nullptr) << "LoadLibraryW(" << Printable(path_.c_str()) << ") failed, error "
+                             << GetLastError();
+    bool all = true;
+    Api& api = TheApi();
+#define TARNWICK_RESOLVE(field) all = Resolve("tarnwick_helper_" #field, api.field) && all
+    TARNWICK_RESOLVE(profile_create);
+    TARNWICK_RESOLVE(profile_destroy);
+    TARNWICK_RESOLVE(profile_clear);
+    TARNWICK_RESOLVE(profile_set_options);
+    TARNWICK_RESOLVE(profile_set_decimal_point);
+    TARNWICK_RESOLVE(profile_add_preposition);
+    TARNWICK_RESOLVE(profile_add_postposition);
+    TARNWICK_RESOLVE(profile_add_dictionary);
+    TARNWICK_RESOLVE(profile_add_unicode);
+    TARNWICK_RESOLVE(profile_add_latin);
+    TARNWICK_RESOLVE(profile_add_single_latin);
+    TARNWICK_RESOLVE(profile_add_text_symbol);
+    TARNWICK_RESOLVE(prepare);
+    TARNWICK_RESOLVE(finish_after_rulex);
+    TARNWICK_RESOLVE(normalize_numeric);
+    TARNWICK_RESOLVE(is_core_numeric_separator);
+    TARNWICK_RESOLVE(is_core_numeric_separator_ex);
+    TARNWICK_RESOLVE(split_for_synthesis);
+#undef TARNWICK_RESOLVE
+    ASSERT_TRUE(all) << "not calling the library: entry points are missing";
+  }
+
+  void TearDown() override {
+    if (dll_ == nullptr) return;
+    EXPECT_NE(FreeLibrary(dll_), 0) << "FreeLibrary failed, error " << GetLastError();
+  }
+
+ private:
+  template <typename Function>
+  bool Resolve(const char* name, Function& slot) {
+    const FARPROC address = GetProcAddress(dll_, name);
+    EXPECT_NE(address, nullptr) << "missing entry point: " << name << " (GetProcAddress error "
+                                << GetLastError() << ")";
+    if (address == nullptr) return false;
+    // Through the generic function pointer type, which may be cast to any other.
+    slot = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
+    return true;
+  }
+
+  std::wstring path_;
+  HMODULE dll_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Text results through caller buffers
+
+// A text-returning entry point with everything but the buffer bound.
+using TextCall = std::function<int(tarnwick_helper_char*, int)>;
+// A text-returning entry point with everything but the text and the buffer
+// bound: (text, out, capacity) -> length + 1.
+using TextFunction = std::function<int(const tarnwick_helper_char*, tarnwick_helper_char*, int)>;
+
+TextCall On(const TextFunction& function, const wchar_t* text) {
+  return [function, text](tarnwick_helper_char* out, int capacity) {
+    return function(text, out, capacity);
+  };
+}
+
+struct TextCase {
+  const wchar_t* text;
+  const wchar_t* expected;
+};
+
+// The result read by the size protocol is `expected`.
+void ExpectText(const TextFunction& function, const std::string& name, const wchar_t* text,
+                const wchar_t* expected) {
+  const WholeResult result = ReadWhole(On(function, text));
+  EXPECT_TRUE(NoFault(result.fault)) << name << "(" << Printable(text) << ")";
+  EXPECT_EQ(result.text, std::wstring(expected))
+      << name << "(" << Printable(text) << ") gave " << Printable(result.text.c_str())
+      << ", expected " << Printable(expected);
+}
+
+// The whole output-buffer protocol for one function and one input whose
+// result is `expected`; the null text refused; the empty text a result of
+// length 0.
+void ExpectBufferProtocol(const TextFunction& function, const std::string& name,
+                          const wchar_t* text, const wchar_t* expected) {
+  EXPECT_TRUE(NoFault(CheckOutputBuffer(On(function, text), expected)))
+      << name << "(" << Printable(text) << ")";
+  EXPECT_TRUE(NoFault(CheckRefused(On(function, nullptr)))) << name << "(NULL)";
+  EXPECT_TRUE(NoFault(CheckOutputBuffer(On(function, L""), L""))) << name << "(\"\")";
+}
+
+TEST(NormalizeNumeric, OutputBufferProtocol) {
+  ExpectBufferProtocol(TheApi().normalize_numeric, "tarnwick_helper_normalize_numeric",
+                       L"abcdefghij", L"abcdefghij");
+}
+
+TEST(NormalizeNumeric, Texts) {
+  constexpr TextCase kCases[] = {
+      {L"10 : 30", L"10:30"},
+      {L"1 - 2 - 3", L"1-2-3"},
+      {L"1/2", L"1-2"},
+      {L"10::30", L"10-30"},
+      {L"3.14", L"3.14"},
+      {L"a<b>c", L"a c"},
+      {L"\x0434\x043E\x043C", L"\x0434\x043E\x043C"},  // дом
+  };
+  for (const TextCase& c : kCases) {
+    ExpectText(TheApi().normalize_numeric, "tarnwick_helper_normalize_numeric", c.text, c.expected);
+  }
+}
+
+TEST(FinishAfterRulex, OutputBufferProtocol) {
+  // абвгдежзий: ten Russian letters, kept as they are.
+  ExpectBufferProtocol(TheApi().finish_after_rulex, "tarnwick_helper_finish_after_rulex",
+                       L"\x0430\x0431\x0432\x0433\x0434\x0435\x0436\x0437\x0438\x0439",
+                       L"\x0430\x0431\x0432\x0433\x0434\x0435\x0436\x0437\x0438\x0439");
+}
+
+TEST(FinishAfterRulex, Texts) {
+  constexpr TextCase kCases[] = {
+      // мол+око: a stress mark inside a word stays.
+      {L"\x043C\x043E\x043B+\x043E\x043A\x043E", L"\x043C\x043E\x043B+\x043E\x043A\x043E"},
+      // дом+: a mark at the end of a word goes.
+      {L"\x0434\x043E\x043C+", L"\x0434\x043E\x043C"},
+      // A mark between digits goes.
+      {L"2+2", L"22"},
+      // Guillemets become straight quotes: «да» -> "да".
+      {L"\x00AB\x0434\x0430\x00BB", L"\"\x0434\x0430\""},
+      // The em dash becomes a hyphen.
+      {L"\x0430\x2014\x0431", L"\x0430-\x0431"},
+      // A join mark between two words comes out as U+001F.
+      {L"\x0430\xE000\x0431", L"\x0430\x001F\x0431"},
+      // The numero sign is read as a space.
+      {L"\x0430\x2116\x0431", L"\x0430 \x0431"},
+      // What KOI8-R cannot carry is dropped.
+      {L"caf\x00E9", L"caf"},
+      // Capital and small Russian letters, Ё and ё included, pass through.
+      {L"\x0401\x0451\x0410\x044F", L"\x0401\x0451\x0410\x044F"},
+  };
+  for (const TextCase& c : kCases) {
+    ExpectText(TheApi().finish_after_rulex, "tarnwick_helper_finish_after_rulex", c.text,
+               c.expected);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Numeric separators
+
+TEST(IsCoreNumericSeparator, Positions) {
+  struct Case {
+    const wchar_t* text;
+    int position;
+    int expected;
+  };
+  constexpr Case kCases[] = {
+      {L"12:30", 2, 1},        {L"12 : 30", 3, 0}, {nullptr, 0, 0},    {L"12:30", -1, 0},
+      {L"12:30", INT_MIN, 0},  {L"12:30", 5, 0},   {L"12:30", 100, 0}, {L"12:30", INT_MAX, 0},
+      {L"http://a.b/c", 4, 1}, {L"3.14", 1, 0},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(TheApi().is_core_numeric_separator(c.text, c.position), c.expected)
+        << "tarnwick_helper_is_core_numeric_separator(" << Printable(c.text) << ", " << c.position
+        << ")";
+  }
+}
+
+TEST(IsCoreNumericSeparatorEx, Positions) {
+  struct Case {
+    const wchar_t* text;
+    int position;
+    int accept;
+    int expected;
+  };
+  constexpr Case kCases[] = {
+      {L"3.14", 1, 1, 1}, {L"3.14", 1, 0, 0},  {L"12:30", 2, 0, 1},
+      {nullptr, 0, 1, 0}, {L"3.14", -1, 1, 0}, {L"3.14", 4, 1, 0},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(TheApi().is_core_numeric_separator_ex(c.text, c.position, c.accept), c.expected)
+        << "tarnwick_helper_is_core_numeric_separator_ex(" << Printable(c.text) << ", "
+        << c.position << ", " << c.accept << ")";
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Splitting
+
+constexpr int kSlots = 8;
+
+// tarnwick_helper_split_for_synthesis with everything but the arrays bound:
+// (ends, pauses, capacity) -> count.
+std::function<int(int*, int*, int)> SplitOf(const wchar_t* text, const wchar_t* primary,
+                                            int primary_pause, const wchar_t* secondary,
+                                            int secondary_pause) {
+  return [=](int* ends, int* pauses, int capacity) {
+    return TheApi().split_for_synthesis(text, primary, primary_pause, secondary, secondary_pause, 0,
+                                        ends, pauses, capacity);
+  };
+}
+
+// Привет. Как дела?
+const wchar_t* const kGreeting =
+    L"\x041F\x0440\x0438\x0432\x0435\x0442. \x041A\x0430\x043A "
+    L"\x0434\x0435\x043B\x0430?";
+
+TEST(SplitForSynthesis, CutsAfterBreaksWithTheirPause) {
+  EXPECT_TRUE(NoFault(CheckChunkWrite(SplitOf(kGreeting, L".?!", 400, nullptr, 0), {7, 17},
+                                      {400, 400}, kSlots, Arrays::kBoth, 0)))
+      << Printable(kGreeting) << ", \".?!\", 400";
+}
+
+TEST(SplitForSynthesis, WritesNothingWithoutRoomOrWithoutBothArrays) {
+  const auto split = SplitOf(kGreeting, L".?!", 400, nullptr, 0);
+  for (const auto& [capacity, arrays] :
+       {std::pair{0, Arrays::kBoth}, std::pair{-3, Arrays::kBoth},
+        std::pair{kSlots, Arrays::kNoEnds}, std::pair{kSlots, Arrays::kNoPauses},
+        std::pair{0, Arrays::kNeither}}) {
+    EXPECT_TRUE(NoFault(CheckChunkWrite(split, {7, 17}, {400, 400}, capacity, arrays, kSlots)));
+  }
+}
+
+TEST(SplitForSynthesis, FillsOnlyAsManyEntriesAsThereIsRoomFor) {
+  // А. Б. В.: three chunks, room for all, then for one.
+  const wchar_t* three = L"\x0410. \x0411. \x0412.";
+  const auto split = SplitOf(three, L".", 250, nullptr, 0);
+  for (const int capacity : {kSlots, 1}) {
+    EXPECT_TRUE(
+        NoFault(CheckChunkWrite(split, {2, 5, 8}, {250, 250, 250}, capacity, Arrays::kBoth, 0)))
+        << Printable(three) << ", \".\", 250";
+  }
+}
+
+TEST(SplitForSynthesis, SecondaryBreaksCarryTheirOwnPause) {
+  EXPECT_TRUE(NoFault(CheckChunkWrite(SplitOf(L"\x0430, \x0431. \x0432", L".", 500, L",", 150),
+                                      {2, 5, 7}, {150, 500, 0}, kSlots, Arrays::kBoth, 0)))
+      << "\"\\u0430, \\u0431. \\u0432\", \".\", 500, \",\", 150";
+}
+
+TEST(SplitForSynthesis, NumericSeparatorCutsWithoutBreakSets) {
+  EXPECT_TRUE(NoFault(CheckChunkWrite(SplitOf(L"10:30", nullptr, 0, nullptr, 0), {3, 5}, {0, 0},
+                                      kSlots, Arrays::kBoth, 0)))
+      << "\"10:30\", NULL, 0, NULL, 0";
+}
+
+TEST(SplitForSynthesis, NullAndEmptyTextsHaveNoChunks) {
+  for (const wchar_t* text : {static_cast<const wchar_t*>(nullptr), L""}) {
+    EXPECT_TRUE(NoFault(
+        CheckChunkWrite(SplitOf(text, L".", 400, nullptr, 0), {}, {}, kSlots, Arrays::kBoth, 0)))
+        << Printable(text);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Profile
+
+// Every profile function on one profile (or on null, which must be ignored).
+void FillProfile(tarnwick_helper_profile* profile) {
+  const Api& api = TheApi();
+  api.profile_set_options(profile, 2, 1, 0, 1, 1, 0);
+  api.profile_set_decimal_point(profile, L"\x0446\x0435\x043B\x044B\x0445");  // целых
+  api.profile_set_decimal_point(profile, nullptr);
+  api.profile_set_decimal_point(profile, L",");
+  api.profile_add_preposition(profile, L"\x0432");  // в
+  api.profile_add_preposition(profile, nullptr);
+  api.profile_add_postposition(profile, L"\x0436\x0435");  // же
+  api.profile_add_postposition(profile, nullptr);
+  api.profile_add_dictionary(profile, L"\x041E\x041E\x041E", L"\x043E-\x043E-\x043E");
+  api.profile_add_dictionary(profile, nullptr, nullptr);
+  api.profile_add_dictionary(profile, L"\x0430", nullptr);
+  api.profile_add_unicode(profile, 0x2116, L"\x043D\x043E\x043C\x0435\x0440",
+                          L"\x043D\x043E\x043C\x0435\x0440");  // номер
+  api.profile_add_unicode(profile, '%', nullptr, nullptr);
+  api.profile_add_unicode(profile, -1, L"x", L"y");
+  api.profile_add_latin(profile, L"ok", L"\x043E\x043A\x0435\x0439");  // окей
+  api.profile_add_latin(profile, nullptr, nullptr);
+  api.profile_add_single_latin(profile, L"b", L"\x0431\x044D");  // бэ
+  api.profile_add_single_latin(profile, nullptr, L"x");
+  api.profile_add_text_symbol(profile, L"%",
+                              L"\x043F\x0440\x043E\x0446\x0435\x043D\x0442");  // процент
+  api.profile_add_text_symbol(profile, L"#", nullptr);
+}
+
+TEST(Profile, EveryFunctionRunsOnALiveProfile) {
+  const Api& api = TheApi();
+  tarnwick_helper_profile* profile = api.profile_create();
+  ASSERT_NE(profile, nullptr) << "tarnwick_helper_profile_create returned NULL";
+  FillProfile(profile);
+  api.profile_clear(profile);
+  FillProfile(profile);  // a cleared profile takes settings again
+  api.profile_destroy(profile);
+}
+
+TEST(Profile, ManyLiveProfilesDestroyedInAnotherOrder) {
+  const Api& api = TheApi();
+  std::vector<tarnwick_helper_profile*> many;
+  bool all_created = true;
+  for (int i = 0; i < 32; ++i) {
+    tarnwick_helper_profile* made = api.profile_create();
+    if (made == nullptr) {
+      all_created = false;
+      continue;
+    }
+    api.profile_add_preposition(made, L"\x043A");  // к
+    many.push_back(made);
+  }
+  EXPECT_TRUE(all_created) << "tarnwick_helper_profile_create returned NULL among 32 profiles";
+  for (std::size_t i = 0; i < many.size(); i += 2) api.profile_destroy(many[i]);
+  for (std::size_t i = 1; i < many.size(); i += 2) api.profile_destroy(many[i]);
+}
+
+TEST(Profile, EveryFunctionIgnoresANullProfile) {
+  FillProfile(nullptr);
+  TheApi().profile_clear(nullptr);
+  TheApi().profile_destroy(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Preparation
+
+// A profile that lives for one scope, so a failed check cannot leak it.
+class ScopedProfile {
+ public:
+  ScopedProfile() : profile_(TheApi().profile_create()) {}
+  ~ScopedProfile() {
+    if (profile_ != nullptr) TheApi().profile_destroy(profile_);
+  }
+  ScopedProfile(const ScopedProfile&) = delete;
+  ScopedProfile& operator=(const ScopedProfile&) = delete;
+
+  tarnwick_helper_profile* Get() const { return profile_; }
+
+ private:
+  tarnwick_helper_profile* profile_;
+};
+
+// tarnwick_helper_prepare with its profile and mode bound.
+TextFunction PrepareWith(const tarnwick_helper_profile* profile, int single_character) {
+  return [profile, single_character](const tarnwick_helper_char* text, tarnwick_helper_char* out,
+                                     int capacity) {
+    return TheApi().prepare(profile, text, single_character, out, capacity);
+  };
+}
+
+std::string PrepareName(const char* profile_label, int single_character) {
+  return std::string("tarnwick_helper_prepare[") + profile_label + ", single_character " +
+         std::to_string(single_character) + "]";
+}
+
+TEST(Prepare, RefusesNullProfileOrText) {
+  ScopedProfile profile;
+  ASSERT_NE(profile.Get(), nullptr) << "tarnwick_helper_profile_create returned NULL";
+  for (const int single_character : {0, 1}) {
+    const std::string mode = ", single_character " + std::to_string(single_character);
+    EXPECT_TRUE(NoFault(CheckRefused(On(PrepareWith(nullptr, single_character), L"abc"))))
+        << "tarnwick_helper_prepare(NULL profile, \"abc\"" << mode << ")";
+    EXPECT_TRUE(NoFault(CheckRefused(On(PrepareWith(profile.Get(), single_character), nullptr))))
+        << "tarnwick_helper_prepare(profile, NULL text" << mode << ")";
+    EXPECT_TRUE(NoFault(CheckRefused(On(PrepareWith(nullptr, single_character), nullptr))))
+        << "tarnwick_helper_prepare(NULL profile, NULL text" << mode << ")";
+  }
+}
+
+TEST(Prepare, OutputBufferProtocolInBothModes) {
+  ScopedProfile fresh;
+  ASSERT_NE(fresh.Get(), nullptr) << "tarnwick_helper_profile_create returned NULL";
+  // <i>Привет</i> мир -> Привет мир: ten units.
+  ExpectBufferProtocol(PrepareWith(fresh.Get(), 0), PrepareName("fresh", 0),
+                       L"<i>\x041F\x0440\x0438\x0432\x0435\x0442</i> \x043C\x0438\x0440",
+                       L"\x041F\x0440\x0438\x0432\x0435\x0442 \x043C\x0438\x0440");
+  // The same protocol in single-character mode: "abcde" -> "a b c d e".
+  ExpectBufferProtocol(PrepareWith(fresh.Get(), 1), PrepareName("fresh", 1), L"abcde",
+                       L"a b c d e");
+}
+
+// Each case gets a fresh profile holding only what it needs, so no other
+// setting (a reading for a lone letter, say) can change its result.
+struct PrepareCase {
+  const char* profile_label;
+  void (*fill)(tarnwick_helper_profile*);  // null: a fresh profile as it comes
+  const wchar_t* text;
+  int single_character;
+  const wchar_t* expected;
+};
+
+void AddPrepositionV(tarnwick_helper_profile* profile) {
+  TheApi().profile_add_preposition(profile, L"\x0432");  // в
+}
+
+void AddSingleLatinX(tarnwick_helper_profile* profile) {
+  TheApi().profile_add_single_latin(profile, L"x", L"\x044D\x043A\x0441");  // экс
+}
+
+void AddDictionaryTe(tarnwick_helper_profile* profile) {
+  // т.е. -> то есть
+  TheApi().profile_add_dictionary(profile, L"\x0442.\x0435.",
+                                  L"\x0442\x043E \x0435\x0441\x0442\x044C");
+}
+
+void SetDecimalPoint(tarnwick_helper_profile* profile) {
+  TheApi().profile_set_decimal_point(profile, L".");
+}
+
+void SpellNoWords(tarnwick_helper_profile* profile) {
+  TheApi().profile_set_options(profile, 0, 0, 1, 0, 0, 0);
+}
+
+void AddLatinSh(tarnwick_helper_profile* profile) {
+  TheApi().profile_add_latin(profile, L"sh", L"\x0448");  // ш
+}
+
+void AddLatinA(tarnwick_helper_profile* profile) {
+  TheApi().profile_add_latin(profile, L"a", L"\x044D\x0439");  // эй
+}
+
+void AddUnicodePercent(tarnwick_helper_profile* profile) {
+  // in a word: процент; alone: знак процента
+  TheApi().profile_add_unicode(profile, '%', L"\x043F\x0440\x043E\x0446\x0435\x043D\x0442",
+                               L"\x0437\x043D\x0430\x043A "
+                               L"\x043F\x0440\x043E\x0446\x0435\x043D\x0442\x0430");
+}
+
+const PrepareCase kPrepareCases[] = {
+    // Markup and surrounding spaces go: "  <b>Привет</b>  " -> Привет.
+    {"fresh", nullptr, L"  <b>\x041F\x0440\x0438\x0432\x0435\x0442</b>  ", 0,
+     L"\x041F\x0440\x0438\x0432\x0435\x0442"},
+    {"fresh", nullptr, L"10 : 30", 0, L"10:30"},
+    {"fresh", nullptr, L"", 0, L""},
+    {"fresh", nullptr, L"   ", 0, L""},
+    {"fresh", nullptr, L"<b></b>", 1, L""},
+    // приве́т -> приве+т: the accent becomes "+" where it stands.
+    {"fresh", nullptr, L"\x043F\x0440\x0438\x0432\x0435\x0301\x0442", 0,
+     L"\x043F\x0440\x0438\x0432\x0435+\x0442"},
+    // мо́ло́ко -> мо+ло ко: a second accent in the word splits it.
+    {"fresh", nullptr, L"\x043C\x043E\x0301\x043B\x043E\x0301\x043A\x043E", 0,
+     L"\x043C\x043E+\x043B\x043E \x043A\x043E"},
+    // ФСБ -> эфэсбэ: consonant words are spelled by default.
+    {"fresh", nullptr, L"\x0424\x0421\x0411", 0, L"\x044D\x0444\x044D\x0441\x0431\x044D"},
+    {"no consonant spelling", SpellNoWords, L"\x0424\x0421\x0411", 0, L"\x0424\x0421\x0411"},
+    // в доме -> вэ доме: without prepositions a lone в is read by its name.
+    {"fresh", nullptr, L"\x0432 \x0434\x043E\x043C\x0435", 0,
+     L"\x0432\x044D \x0434\x043E\x043C\x0435"},
+    // в доме -> в U+E000 доме; the capital is kept.
+    {"preposition \\u0432", AddPrepositionV, L"\x0432 \x0434\x043E\x043C\x0435", 0,
+     L"\x0432\xE000\x0434\x043E\x043C\x0435"},
+    {"preposition \\u0432", AddPrepositionV, L"\x0412   \x0434\x043E\x043C\x0435", 0,
+     L"\x0412\xE000\x0434\x043E\x043C\x0435"},
+    // x -> экс alone; letters that touch stay.
+    {"single_latin x", AddSingleLatinX, L"x", 0, L"\x044D\x043A\x0441"},
+    {"single_latin x", AddSingleLatinX, L"(x)", 0, L"(\x044D\x043A\x0441)"},
+    {"single_latin x", AddSingleLatinX, L"xy", 0, L"xy"},
+    // это т.е. дом -> это то есть дом, whatever the key's case in the text.
+    {"dictionary", AddDictionaryTe, L"\x044D\x0442\x043E \x0442.\x0435. \x0434\x043E\x043C", 0,
+     L"\x044D\x0442\x043E \x0442\x043E \x0435\x0441\x0442\x044C \x0434\x043E\x043C"},
+    {"dictionary", AddDictionaryTe, L"\x0422.\x0415.", 0, L"\x0442\x043E \x0435\x0441\x0442\x044C"},
+    // 3.14 -> 3 точка 14.
+    {"decimal point .", SetDecimalPoint, L"3.14", 0, L"3 \x0442\x043E\x0447\x043A\x0430 14"},
+    {"fresh", nullptr, L"3.14", 0, L"3.14"},
+    {"latin sh", AddLatinSh, L"shop", 0, L"\x0448op"},
+    {"latin sh", AddLatinSh, L"SHOP", 0, L"\x0448OP"},
+    // Character by character: each item on its own, spaces between.
+    {"latin a", AddLatinA, L"ab", 1, L"\x044D\x0439 b"},
+    {"latin a", AddLatinA, L"ab", 0,
+     L"\x044D\x0439"
+     L"b"},
+    {"fresh", nullptr, L"ab", 1, L"a b"},
+    {"fresh", nullptr, L"\x043A", 1, L"\x043A\x0430"},   // к -> ка
+    {"fresh", nullptr, L"\x041A", -1, L"\x043A\x0430"},  // К -> ка; any non-zero flag
+    {"fresh", nullptr, L"\x0433", 1, L"\x0433"},         // г has no reading here
+    // A one-character text with an entry takes its reading for the character alone.
+    {"unicode %", AddUnicodePercent, L"%", 1,
+     L"\x0437\x043D\x0430\x043A \x043F\x0440\x043E\x0446\x0435\x043D\x0442\x0430"},
+    {"unicode %", AddUnicodePercent, L" % ", 1,
+     L"\x0437\x043D\x0430\x043A \x043F\x0440\x043E\x0446\x0435\x043D\x0442\x0430"},
+};
+
+TEST(Prepare, Texts) {
+  for (const PrepareCase& test : kPrepareCases) {
+    ScopedProfile profile;
+    ASSERT_NE(profile.Get(), nullptr) << "tarnwick_helper_profile_create returned NULL";
+    if (test.fill != nullptr) test.fill(profile.Get());
+    ExpectText(PrepareWith(profile.Get(), test.single_character),
+               PrepareName(test.profile_label, test.single_character), test.text, test.expected);
+  }
+}
+
+const wchar_t* const kInTheHouse = L"\x0432 \x0434\x043E\x043C\x0435";  // в доме
+
+// Every call reads the profile as it is then: cleared, the preposition is gone.
+TEST(Prepare, ReadsTheProfileAsItIsAtTheCall) {
+  ScopedProfile profile;
+  ASSERT_NE(profile.Get(), nullptr) << "tarnwick_helper_profile_create returned NULL";
+  AddPrepositionV(profile.Get());
+  ExpectText(PrepareWith(profile.Get(), 0), PrepareName("preposition \\u0432", 0), kInTheHouse,
+             L"\x0432\xE000\x0434\x043E\x043C\x0435");
+  TheApi().profile_clear(profile.Get());
+  ExpectText(PrepareWith(profile.Get(), 0), PrepareName("cleared", 0), kInTheHouse,
+             L"\x0432\x044D \x0434\x043E\x043C\x0435");
+}
+
+// Prepared text, through the stress lexicon unchanged, then finished: the
+// join mark comes out as U+001F.
+TEST(Prepare, JoinMarkLeavesFinishingAsUnitSeparator) {
+  ScopedProfile profile;
+  ASSERT_NE(profile.Get(), nullptr) << "tarnwick_helper_profile_create returned NULL";
+  AddPrepositionV(profile.Get());
+  const WholeResult prepared = ReadWhole(On(PrepareWith(profile.Get(), 0), kInTheHouse));
+  ASSERT_TRUE(NoFault(prepared.fault));
+  const WholeResult finished = ReadWhole(On(TheApi().finish_after_rulex, prepared.text.c_str()));
+  ASSERT_TRUE(NoFault(finished.fault));
+  EXPECT_EQ(finished.text, L"\x0432\x001F\x0434\x043E\x043C\x0435")
+      << "tarnwick_helper_finish_after_rulex(tarnwick_helper_prepare(" << Printable(kInTheHouse)
+      << ")) gave " << Printable(finished.text.c_str()) << " (prepared "
+      << Printable(prepared.text.c_str()) << ")";
+}
+
+// ---------------------------------------------------------------------------
+
+// The DLL named on the command line (a Unix path under wine becomes one on
+// drive Z:), or Tarnwick_helper.dll next to this program.
+std::wstring DllPath(int argc, wchar_t** argv) {
+  if (argc > 1) {
+    std::wstring path(argv[1]);
+    for (wchar_t& unit : path) {
+      if (unit == L'/') unit = L'\\';
+    }
+    if (!path.empty() && path[0] == L'\\' && (path.size() < 2 || path[1] != L'\\')) {
+      path.insert(0, L"Z:");
+    }
+    return path;
+  }
+  std::vector<wchar_t> own(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, own.data(), static_cast<DWORD>(own.size()));
+    if (length == 0) return L"Tarnwick_helper.dll";
+    if (length < own.size()) {
+      std::wstring path(own.data(), length);
+      const std::size_t slash = path.find_last_of(L"\\/");
+      path = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+      return path + L"Tarnwick_helper.dll";
+    }
+    own.resize(own.size() * 2);
+  }
+}
+
+// GoogleTest built by mingw does not catch access violations: name the test
+// that crashed before the process ends.
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::printf("CRASHED in %s.%s (exception 0x%08lX)\n", test ? test->test_suite_name() : "setup",
+              test ? test->name() : "", info->ExceptionRecord->ExceptionCode);
+  std::fflush(stdout);
+  ExitProcess(3);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  SetUnhandledExceptionFilter(ReportCrash);
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new LoadedLibrary(DllPath(argc, argv)));
+  return test_support::RunAllTestsRequiringSome();
+}
