@@ -1,0 +1,44 @@
+// An ordered list of replacement pairs, compiled once and then applied to
+// any number of texts. The result is that of ReplaceAllInTurn on the same
+// list; the cost of a call follows the text and what it matches, not the
+// length of the list.
+#ifndef TARNWICK_HELPER_REPLACEMENT_SET_H_
+#define TARNWICK_HELPER_REPLACEMENT_SET_H_
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "replacement_tables.h"
+#include "tarnwick_helper.h"
+
+namespace tarnwick_helper {
+
+class ReplacementSet {
+ public:
+  // The pairs apply in the order given; a pair with an empty key never does.
+  // The pairs are copied.
+  explicit ReplacementSet(const std::vector<const TextPair*>& pairs);
+  explicit ReplacementSet(const std::vector<TextPair>& pairs);
+
+  // Every pair in turn replaces each case-insensitive occurrence of its key
+  // in the text by its value, left to right, the search resuming after each
+  // inserted value; each pair sees what the pairs before it made. Safe to
+  // call from several threads at once.
+  std::u16string Apply(std::u16string text) const;
+
+  // Whether the keys fold in the current locale as they did when compiled.
+  // When they do not, Apply compiles the list afresh for that call.
+  bool FoldsMatchCurrentLocale() const;
+
+ private:
+  std::vector<TextPair> entries_;  // the pairs with a key, in order
+  // Each key unit whose fold comes from the locale, with its fold at
+  // compile time.
+  std::vector<std::pair<char16_t, char16_t>> locale_folds_;
+  ReplacementTables tables_;
+};
+
+}  // namespace tarnwick_helper
+
+#endif  // TARNWICK_HELPER_REPLACEMENT_SET_H_
