@@ -5,25 +5,13 @@
 
 namespace tarnwick_helper {
 
-KeyAutomaton::KeyAutomaton(const std::vector<std::u16string>& sorted_keys) {
+KeyAutomaton::KeyAutomaton(const std::vector<std::u16string_view>& sorted_keys) {
   BuildTrie(sorted_keys);
 }
 
-KeyAutomaton::State KeyAutomaton::Next(State state, char16_t folded_unit) const {
-  // Each fallback is shorter, and each unit adds at most one to the depth, so
-  // over a whole text the fallbacks taken are at most its length.
-  for (;;) {
-    if (state == kRoot && folded_unit < kRootTableSize) return root_next_[folded_unit];
-    const State child = Child(state, folded_unit);
-    if (state == kRoot) return child;
-    if (child != kRoot) return child;
-    state = fallback_[state];
-  }
-}
-
 KeyAutomaton::State KeyAutomaton::Child(State state, char16_t unit) const {
-  const auto begin = edge_unit_.begin() + first_edge_[state];
-  const auto end = edge_unit_.begin() + first_edge_[state + 1];
+  const auto begin = edge_unit_.begin() + states_[state].first_edge;
+  const auto end = edge_unit_.begin() + states_[state + 1].first_edge;
   const auto it = std::lower_bound(begin, end, unit);
   if (it == end || *it != unit) return kRoot;
   return edge_child_[static_cast<std::size_t>(it - edge_unit_.begin())];
@@ -32,27 +20,33 @@ KeyAutomaton::State KeyAutomaton::Child(State state, char16_t unit) const {
 // Sorted keys give the trie in one pass: each key shares with the one before
 // it exactly their common prefix, and a parent's children appear in
 // ascending order of their units.
-void KeyAutomaton::BuildTrie(const std::vector<std::u16string>& sorted_keys) {
-  depth_.assign(1, 0);
+void KeyAutomaton::BuildTrie(const std::vector<std::u16string_view>& sorted_keys) {
+  // At most one state per key unit.
+  std::size_t units = 0;
+  for (const std::u16string_view key : sorted_keys) units += key.size();
+  states_.reserve(units + 2);
+  states_.assign(1, StateInfo{0, kRoot, kNoKey, 0});
   std::vector<std::uint32_t> key_of_state(1, kNoKey);
+  key_of_state.reserve(units + 1);
   std::vector<State> edge_parent;
   std::vector<char16_t> edge_unit;
   std::vector<State> edge_child;
-  key_state_.resize(sorted_keys.size());
+  edge_parent.reserve(units);
+  edge_unit.reserve(units);
+  edge_child.reserve(units);
+  keys_.resize(sorted_keys.size());
 
   std::vector<State> path(1, kRoot);  // the states of the previous key's prefixes
-  const std::u16string* previous = nullptr;
+  std::u16string_view previous;
   for (std::size_t k = 0; k < sorted_keys.size(); ++k) {
-    const std::u16string& key = sorted_keys[k];
+    const std::u16string_view key = sorted_keys[k];
+    const std::size_t limit = std::min(previous.size(), key.size());
     std::size_t common = 0;
-    if (previous != nullptr) {
-      const std::size_t limit = std::min(previous->size(), key.size());
-      while (common < limit && (*previous)[common] == key[common]) ++common;
-    }
+    while (common < limit && previous[common] == key[common]) ++common;
     path.resize(common + 1);
     for (std::size_t i = common; i < key.size(); ++i) {
-      const auto child = static_cast<State>(depth_.size());
-      depth_.push_back(static_cast<std::uint32_t>(i + 1));
+      const auto child = static_cast<State>(states_.size());
+      states_.push_back(StateInfo{0, kRoot, kNoKey, static_cast<std::uint32_t>(i + 1)});
       key_of_state.push_back(kNoKey);
       edge_parent.push_back(path.back());
       edge_unit.push_back(key[i]);
@@ -60,13 +54,15 @@ void KeyAutomaton::BuildTrie(const std::vector<std::u16string>& sorted_keys) {
       path.push_back(child);
     }
     key_of_state[path.back()] = static_cast<std::uint32_t>(k);
-    key_state_[k] = path.back();
-    previous = &key;
+    keys_[k].state = path.back();
+    keys_[k].length = static_cast<std::uint32_t>(key.size());
+    previous = key;
   }
+  states_.push_back(StateInfo{0, kRoot, kNoKey, 0});
 
   SortEdgesByParent(edge_parent, edge_unit, edge_child);
   root_next_.assign(kRootTableSize, kRoot);
-  for (std::uint32_t e = first_edge_[kRoot]; e < first_edge_[kRoot + 1]; ++e) {
+  for (std::uint32_t e = states_[kRoot].first_edge; e < states_[kRoot + 1].first_edge; ++e) {
     if (edge_unit_[e] < kRootTableSize) root_next_[edge_unit_[e]] = edge_child_[e];
   }
   LinkFallbacks(key_of_state);
@@ -74,12 +70,14 @@ void KeyAutomaton::BuildTrie(const std::vector<std::u16string>& sorted_keys) {
 
 // A stable counting sort keeps each parent's children in ascending order.
 void KeyAutomaton::SortEdgesByParent(const std::vector<State>& edge_parent,
-                                     std::vector<char16_t>& edge_unit,
-                                     std::vector<State>& edge_child) {
-  first_edge_.assign(depth_.size() + 1, 0);
-  for (const State parent : edge_parent) ++first_edge_[parent + 1];
-  for (std::size_t s = 0; s < depth_.size(); ++s) first_edge_[s + 1] += first_edge_[s];
-  std::vector<std::uint32_t> next_slot(first_edge_.begin(), first_edge_.end() - 1);
+                                     const std::vector<char16_t>& edge_unit,
+                                     const std::vector<State>& edge_child) {
+  for (const State parent : edge_parent) ++states_[parent + 1].first_edge;
+  for (std::size_t s = 1; s < states_.size(); ++s) {
+    states_[s].first_edge += states_[s - 1].first_edge;
+  }
+  std::vector<std::uint32_t> next_slot(states_.size());
+  for (std::size_t s = 0; s < states_.size(); ++s) next_slot[s] = states_[s].first_edge;
   edge_unit_.resize(edge_unit.size());
   edge_child_.resize(edge_child.size());
   for (std::size_t e = 0; e < edge_parent.size(); ++e) {
@@ -91,25 +89,21 @@ void KeyAutomaton::SortEdgesByParent(const std::vector<State>& edge_parent,
 
 // Breadth first, so that every shorter state is linked before it is used.
 void KeyAutomaton::LinkFallbacks(const std::vector<std::uint32_t>& key_of_state) {
-  fallback_.assign(depth_.size(), kRoot);
-  ending_key_.assign(depth_.size(), kNoKey);
   std::vector<State> breadth_first;
-  breadth_first.reserve(depth_.size());
+  breadth_first.reserve(states_.size());
   breadth_first.push_back(kRoot);
   for (std::size_t i = 0; i < breadth_first.size(); ++i) {
     const State state = breadth_first[i];
-    for (std::uint32_t e = first_edge_[state]; e < first_edge_[state + 1]; ++e) {
+    for (std::uint32_t e = states_[state].first_edge; e < states_[state + 1].first_edge; ++e) {
       const State child = edge_child_[e];
-      fallback_[child] = state == kRoot ? kRoot : Next(fallback_[state], edge_unit_[e]);
-      ending_key_[child] =
-          key_of_state[child] != kNoKey ? key_of_state[child] : ending_key_[fallback_[child]];
+      const State fallback = state == kRoot ? kRoot : Next(states_[state].fallback, edge_unit_[e]);
+      states_[child].fallback = fallback;
+      states_[child].ending_key =
+          key_of_state[child] != kNoKey ? key_of_state[child] : states_[fallback].ending_key;
       breadth_first.push_back(child);
     }
   }
-  shorter_ending_key_.resize(key_state_.size());
-  for (std::size_t k = 0; k < key_state_.size(); ++k) {
-    shorter_ending_key_[k] = ending_key_[fallback_[key_state_[k]]];
-  }
+  for (KeyInfo& key : keys_) key.shorter_ending = states_[states_[key.state].fallback].ending_key;
   NumberFallbackTree(breadth_first);
 }
 
@@ -118,22 +112,22 @@ void KeyAutomaton::LinkFallbacks(const std::vector<std::uint32_t>& key_of_state)
 // A fallback is shorter than its state, so breadth-first order visits parents
 // before children and its reverse visits children first.
 void KeyAutomaton::NumberFallbackTree(const std::vector<State>& breadth_first) {
-  std::vector<std::uint32_t> subtree_size(depth_.size(), 1);
+  std::vector<std::uint32_t> subtree_size(breadth_first.size(), 1);
   for (std::size_t i = breadth_first.size(); i-- > 1;) {
-    subtree_size[fallback_[breadth_first[i]]] += subtree_size[breadth_first[i]];
+    subtree_size[states_[breadth_first[i]].fallback] += subtree_size[breadth_first[i]];
   }
-  fallback_order_.assign(depth_.size(), 0);
-  std::vector<std::uint32_t> next_free(depth_.size(), 1);
+  fallback_order_.assign(breadth_first.size(), 0);
+  std::vector<std::uint32_t> next_free(breadth_first.size(), 1);
   for (std::size_t i = 1; i < breadth_first.size(); ++i) {
     const State state = breadth_first[i];
-    const State parent = fallback_[state];
+    const State parent = states_[state].fallback;
     fallback_order_[state] = next_free[parent];
     next_free[parent] += subtree_size[state];
     next_free[state] = fallback_order_[state] + 1;
   }
-  key_subtree_end_.resize(key_state_.size());
-  for (std::size_t k = 0; k < key_state_.size(); ++k) {
-    key_subtree_end_[k] = fallback_order_[key_state_[k]] + subtree_size[key_state_[k]];
+  for (KeyInfo& key : keys_) {
+    key.subtree_begin = fallback_order_[key.state];
+    key.subtree_end = key.subtree_begin + subtree_size[key.state];
   }
 }
 

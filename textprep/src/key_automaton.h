@@ -4,7 +4,7 @@
 #define TARNWICK_HELPER_KEY_AUTOMATON_H_
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnwick_helper {
@@ -19,21 +19,29 @@ class KeyAutomaton {
 
   // `sorted_keys` are distinct, non-empty and in ascending order; key k of
   // the automaton is sorted_keys[k].
-  explicit KeyAutomaton(const std::vector<std::u16string>& sorted_keys);
+  explicit KeyAutomaton(const std::vector<std::u16string_view>& sorted_keys);
 
-  State Next(State state, char16_t folded_unit) const;
+  State Next(State state, char16_t folded_unit) const {
+    // Each fallback is shorter, and each unit adds at most one to the depth,
+    // so over a whole text the fallbacks taken are at most its length.
+    for (;;) {
+      if (state == kRoot && folded_unit < kRootTableSize) return root_next_[folded_unit];
+      const State child = Child(state, folded_unit);
+      if (child != kRoot || state == kRoot) return child;
+      state = states_[state].fallback;
+    }
+  }
 
   // The length of the text suffix that the state stands for.
-  std::uint32_t Depth(State state) const { return depth_[state]; }
-  std::uint32_t KeyLength(std::uint32_t key) const { return depth_[key_state_[key]]; }
-  std::size_t StateCount() const { return depth_.size(); }
+  std::uint32_t Depth(State state) const { return states_[state].depth; }
+  std::uint32_t KeyLength(std::uint32_t key) const { return keys_[key].length; }
 
   // Calls on_key(key) for every key longer than `longer_than` that ends where
   // the automaton is in `state`, longest first.
   template <typename OnKey>
   void ForEachKeyEndingIn(State state, std::uint32_t longer_than, OnKey on_key) const {
-    for (std::uint32_t key = ending_key_[state]; key != kNoKey && KeyLength(key) > longer_than;
-         key = shorter_ending_key_[key]) {
+    for (std::uint32_t key = states_[state].ending_key;
+         key != kNoKey && keys_[key].length > longer_than; key = keys_[key].shorter_ending) {
       on_key(key);
     }
   }
@@ -43,34 +51,46 @@ class KeyAutomaton {
   // fallback tree answers with two comparisons.
   bool EndsIn(std::uint32_t key, State state) const {
     const std::uint32_t order = fallback_order_[state];
-    return order >= fallback_order_[key_state_[key]] && order < key_subtree_end_[key];
+    return order >= keys_[key].subtree_begin && order < keys_[key].subtree_end;
   }
 
  private:
-  void BuildTrie(const std::vector<std::u16string>& sorted_keys);
-  void SortEdgesByParent(const std::vector<State>& edge_parent, std::vector<char16_t>& edge_unit,
-                         std::vector<State>& edge_child);
+  // What one step and the keys ending at a state need, side by side.
+  struct StateInfo {
+    std::uint32_t first_edge;  // the state's edges run to the next state's first
+    State fallback;            // the longest proper suffix that is a state
+    std::uint32_t ending_key;  // the longest key that ends here, or kNoKey
+    std::uint32_t depth;
+  };
+  struct KeyInfo {
+    State state;
+    std::uint32_t length;
+    std::uint32_t shorter_ending;  // the next shorter key that ends with it
+    // Its state's subtree in the fallback tree, as pre-order numbers.
+    std::uint32_t subtree_begin;
+    std::uint32_t subtree_end;
+  };
+
+  // Most fallbacks end at the root, so it reads the units of Latin and
+  // Cyrillic text through a table, not a search.
+  static constexpr char16_t kRootTableSize = 0x0500;
+
+  void BuildTrie(const std::vector<std::u16string_view>& sorted_keys);
+  void SortEdgesByParent(const std::vector<State>& edge_parent,
+                         const std::vector<char16_t>& edge_unit,
+                         const std::vector<State>& edge_child);
   void LinkFallbacks(const std::vector<std::uint32_t>& key_of_state);
   void NumberFallbackTree(const std::vector<State>& breadth_first);
   State Child(State state, char16_t unit) const;
 
-  // Per state.
-  std::vector<std::uint32_t> depth_;
-  std::vector<State> fallback_;            // the longest proper suffix that is a state
-  std::vector<std::uint32_t> ending_key_;  // the longest key that ends here, or kNoKey
-  std::vector<std::uint32_t> first_edge_;  // edges of state s: [first_edge_[s], first_edge_[s+1])
+  // One per state and a last one that only ends the edges.
+  std::vector<StateInfo> states_;
   std::vector<std::uint32_t> fallback_order_;  // pre-order number in the fallback tree
   // Per edge, grouped by parent, units ascending within a group.
   std::vector<char16_t> edge_unit_;
   std::vector<State> edge_child_;
-  // Most fallbacks end at the root, so it reads the units of Latin and
-  // Cyrillic text through a table, not a search.
-  static constexpr char16_t kRootTableSize = 0x0500;
   std::vector<State> root_next_;
-  // Per key.
-  std::vector<State> key_state_;
-  std::vector<std::uint32_t> shorter_ending_key_;  // the next shorter key ending with it
-  std::vector<std::uint32_t> key_subtree_end_;     // end of its fallback subtree's numbers
+  std::vector<KeyInfo> keys_;
 };
 
 }  // namespace tarnwick_helper

@@ -3,70 +3,90 @@
 #ifndef TARNWICK_HELPER_PENDING_MATCHES_H_
 #define TARNWICK_HELPER_PENDING_MATCHES_H_
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tarnwick_helper {
 
-// Entries are served in increasing order and an occurrence is only ever
-// added for an entry after the last one served, so a radix heap fits: an
-// addition is a push onto a bucket, and an item moves to a lower bucket at
-// most 32 times over its life (usually once or twice), where a binary heap
-// would pay a logarithm on every addition and removal.
+// The first scan of a text brings most occurrences at once; they are sorted
+// by entry in one go (a radix sort, linear) and then read in order. Those
+// found later, a few per replacement, go through a binary heap. An item is
+// the entry in the high half of a number and the node in the low half, so
+// that numbers order as entries do.
 class PendingMatches {
  public:
-  // An occurrence ending at `node` for `entry` to look at; `entry` comes
-  // after the last one served.
+  // Occurrences of the first scan, in any order, until SortFirstScan.
+  void AddFromFirstScan(std::uint32_t entry, std::uint32_t node) {
+    first_scan_.push_back(Item(entry, node));
+  }
+  void SortFirstScan();
+
+  // An occurrence found later, for an entry after the last one served.
   void Add(std::uint32_t entry, std::uint32_t node) {
-    buckets_[BucketOf(entry)].push_back(Item{entry, node});
-    ++size_;
+    heap_.push_back(Item(entry, node));
+    std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
   }
 
-  bool Empty() const { return size_ == 0; }
+  bool Empty() const { return next_ == first_scan_.size() && heap_.empty(); }
 
   // Removes every occurrence waiting for the first entry that has any, puts
   // their nodes into `nodes` and returns that entry. Not for an empty queue.
   std::uint32_t TakeFirstEntry(std::vector<std::uint32_t>& nodes) {
-    if (buckets_[0].empty()) MoveToFirstEntry();
+    std::uint32_t entry = UINT32_MAX;
+    if (next_ < first_scan_.size()) entry = EntryOf(first_scan_[next_]);
+    if (!heap_.empty()) entry = std::min(entry, EntryOf(heap_.front()));
     nodes.clear();
-    for (const Item& item : buckets_[0]) nodes.push_back(item.node);
-    size_ -= buckets_[0].size();
-    buckets_[0].clear();
-    return served_;
+    for (; next_ < first_scan_.size() && EntryOf(first_scan_[next_]) == entry; ++next_) {
+      nodes.push_back(NodeOf(first_scan_[next_]));
+    }
+    while (!heap_.empty() && EntryOf(heap_.front()) == entry) {
+      nodes.push_back(NodeOf(heap_.front()));
+      std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
+      heap_.pop_back();
+    }
+    return entry;
   }
 
  private:
-  struct Item {
-    std::uint32_t entry;
-    std::uint32_t node;
-  };
-
-  // Bucket 0 holds the entry `served_`; bucket b the entries whose highest
-  // bit that differs from `served_` is bit b - 1.
-  std::size_t BucketOf(std::uint32_t entry) const {
-    return entry == served_ ? 0 : 32 - static_cast<std::size_t>(__builtin_clz(entry ^ served_));
+  static std::uint64_t Item(std::uint32_t entry, std::uint32_t node) {
+    return static_cast<std::uint64_t>(entry) << 32 | node;
   }
-
-  // Makes the smallest waiting entry the served one; the lowest non-empty
-  // bucket holds it, and its items all move to lower buckets.
-  void MoveToFirstEntry() {
-    std::size_t bucket = 1;
-    while (buckets_[bucket].empty()) ++bucket;
-    std::vector<Item> items;
-    items.swap(buckets_[bucket]);
-    served_ = items.front().entry;
-    for (const Item& item : items) served_ = item.entry < served_ ? item.entry : served_;
-    for (const Item& item : items) buckets_[BucketOf(item.entry)].push_back(item);
-    items.clear();
-    buckets_[bucket].swap(items);  // keeps the bucket's storage
+  static std::uint32_t EntryOf(std::uint64_t item) {
+    return static_cast<std::uint32_t>(item >> 32);
   }
+  static std::uint32_t NodeOf(std::uint64_t item) { return static_cast<std::uint32_t>(item); }
 
-  std::array<std::vector<Item>, 33> buckets_;
-  std::uint32_t served_ = 0;
-  std::size_t size_ = 0;
+  std::vector<std::uint64_t> first_scan_;
+  std::size_t next_ = 0;  // the first item of first_scan_ not yet served
+  std::vector<std::uint64_t> heap_;
 };
+
+// Least significant digit first, eleven bits of the entry at a time, as
+// many digits as the largest entry has. A short text's few items are
+// quicker to sort by comparison.
+inline void PendingMatches::SortFirstScan() {
+  constexpr int kDigitBits = 11;
+  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+  if (first_scan_.size() < kDigits) {
+    std::sort(first_scan_.begin(), first_scan_.end());
+    return;
+  }
+  std::uint64_t largest = 0;
+  for (const std::uint64_t item : first_scan_) largest = std::max(largest, item);
+  std::vector<std::uint64_t> sorted(first_scan_.size());
+  for (int shift = 32; shift < 64 && (largest >> shift) != 0; shift += kDigitBits) {
+    std::vector<std::uint32_t> start(kDigits + 1, 0);
+    for (const std::uint64_t item : first_scan_) ++start[((item >> shift) & (kDigits - 1)) + 1];
+    for (std::size_t d = 0; d < kDigits; ++d) start[d + 1] += start[d];
+    for (const std::uint64_t item : first_scan_) {
+      sorted[start[(item >> shift) & (kDigits - 1)]++] = item;
+    }
+    first_scan_.swap(sorted);
+  }
+}
 
 }  // namespace tarnwick_helper
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "pending_matches.h"
 #include "text_primitives.h"
@@ -36,15 +38,25 @@ namespace {
 // about twice the key per chosen occurrence, and each chosen occurrence
 // costs the key's length to remove anyway.
 //
-// So a call costs the scan of the text (linear, the automaton's fallbacks
-// included), plus for each occurrence reported a queue operation
-// (logarithmic), plus for each replacement the key, the value and the
-// rescan. Entries whose keys never occur cost nothing, and nothing grows
-// with the size of the list except through the occurrences found.
+// So a call costs, with l the longest key:
+// - the scan of the text: linear, the automaton's fallbacks included, and a
+//   linear sort of the occurrences it finds;
+// - for each replacement: the key and the value, the rescan (at most l
+//   units past the value, and at most l fallbacks where it starts), and for
+//   each key found ending in the rescanned stretch a look-up and, when an
+//   entry still awaits that key, a heap operation;
+// - for each queued occurrence, a constant-time check when its entry comes.
+// That is near-linear in the length of the text plus the occurrences found
+// and the replacements made, whatever the text and the list. Entries whose
+// keys never occur cost nothing: no part of a call walks the list.
 class ReplacementRun {
  public:
-  ReplacementRun(const ReplacementTables& tables, const std::vector<TextPair>& entries)
-      : tables_(tables), automaton_(tables.automaton), entries_(entries) {}
+  ReplacementRun(const ReplacementTables& tables, const PackedPairs& entries)
+      : tables_(tables), automaton_(tables.automaton), entries_(entries) {
+    waiting_.reserve(64);
+    occurrences_.reserve(64);
+    chosen_.reserve(64);
+  }
 
   // Reads the text; false when no key occurs in it.
   bool ReadText(std::u16string_view text);
@@ -68,6 +80,8 @@ class ReplacementRun {
   };
 
   NodeId AddNode(char16_t unit, NodeId prev, NodeId next);
+  template <typename OnEntry>
+  void ForEachEntryEndingAt(State state, std::uint32_t longer_than, OnEntry on_entry) const;
   void NoteKeysEndingAt(NodeId node, State state, std::uint32_t longer_than);
   void ApplyEntry(std::uint32_t entry);
   void MarkCurrentOccurrences(std::uint32_t key);
@@ -78,12 +92,13 @@ class ReplacementRun {
 
   const ReplacementTables& tables_;
   const KeyAutomaton& automaton_;
-  const std::vector<TextPair>& entries_;
+  const PackedPairs& entries_;
   std::vector<Node> nodes_;
   PendingMatches pending_;
   std::uint32_t next_entry_ = 0;  // the entries before it have had their pass
   std::uint32_t candidate_ = 0;   // marks of the current pass
   std::uint32_t visited_ = 0;
+  std::size_t length_ = 0;  // of the text as it stands
   // Per pass, kept to reuse their storage.
   std::vector<NodeId> waiting_;
   std::vector<NodeId> occurrences_;
@@ -100,26 +115,44 @@ ReplacementRun::NodeId ReplacementRun::AddNode(char16_t unit, NodeId prev, NodeI
 }
 
 bool ReplacementRun::ReadText(std::u16string_view text) {
-  nodes_.reserve(text.size() + 2);
-  nodes_.push_back(Node{0, 0, kHead, kTail, KeyAutomaton::kRoot, 0});
-  nodes_.push_back(Node{0, 0, kHead, kTail, KeyAutomaton::kRoot, 0});
+  if (text.size() >= UINT32_MAX - 2) throw std::length_error("replacement text too long");
+  // Room for the values too, in the common case where they are about as
+  // long as the keys and a good part of the text is replaced.
+  nodes_.reserve(2 * text.size() + 64);
+  nodes_.resize(text.size() + 2);
+  length_ = text.size();
+  const auto last = static_cast<NodeId>(text.size() + 1);
+  nodes_[kHead] = Node{0, 0, kHead, text.empty() ? kTail : kTail + 1, KeyAutomaton::kRoot, 0};
+  nodes_[kTail] = Node{0, 0, text.empty() ? kHead : last, kTail, KeyAutomaton::kRoot, 0};
   State state = KeyAutomaton::kRoot;
-  for (const char16_t unit : text) {
-    const NodeId node = AddNode(unit, nodes_[kTail].prev, kTail);
-    state = automaton_.Next(state, nodes_[node].folded);
-    nodes_[node].state = state;
-    NoteKeysEndingAt(node, state, 0);
+  for (NodeId node = kTail + 1; node <= last; ++node) {
+    const char16_t unit = text[node - 2];
+    const char16_t folded = LowerChar(unit);
+    state = automaton_.Next(state, folded);
+    nodes_[node] =
+        Node{unit,  folded, node == kTail + 1 ? kHead : node - 1, node == last ? kTail : node + 1,
+             state, 0};
+    ForEachEntryEndingAt(state, 0,
+                         [&](std::uint32_t entry) { pending_.AddFromFirstScan(entry, node); });
   }
+  pending_.SortFirstScan();
   return !pending_.Empty();
 }
 
-// Queues the keys longer than `longer_than` that end at `node` for the next
-// entry of each that has not had its pass yet.
-void ReplacementRun::NoteKeysEndingAt(NodeId node, State state, std::uint32_t longer_than) {
+// Calls on_entry(entry) for each key longer than `longer_than` that ends in
+// `state`, with the next entry of that key that has not had its pass yet.
+template <typename OnEntry>
+void ReplacementRun::ForEachEntryEndingAt(State state, std::uint32_t longer_than,
+                                          OnEntry on_entry) const {
   automaton_.ForEachKeyEndingIn(state, longer_than, [&](std::uint32_t key) {
     const std::uint32_t entry = tables_.NextEntryFrom(key, next_entry_);
-    if (entry != ReplacementTables::kNoEntry) pending_.Add(entry, node);
+    if (entry != ReplacementTables::kNoEntry) on_entry(entry);
   });
+}
+
+// Queues the keys longer than `longer_than` that end at `node`.
+void ReplacementRun::NoteKeysEndingAt(NodeId node, State state, std::uint32_t longer_than) {
+  ForEachEntryEndingAt(state, longer_than, [&](std::uint32_t entry) { pending_.Add(entry, node); });
 }
 
 void ReplacementRun::ApplyEntries() {
@@ -141,7 +174,7 @@ void ReplacementRun::ApplyEntry(std::uint32_t entry) {
   for (const NodeId end : occurrences_) {
     if (nodes_[end].mark == candidate_) ChooseInRun(RunStart(end, key_length), key_length);
   }
-  for (const NodeId end : chosen_) Replace(end, key_length, entries_[entry].value);
+  for (const NodeId end : chosen_) Replace(end, key_length, entries_.Value(entry));
 }
 
 // Keeps the waiting occurrences that the text still holds, each once.
@@ -206,6 +239,7 @@ void ReplacementRun::Replace(NodeId end, std::uint32_t key_length, std::u16strin
   }
   nodes_[before].next = after;
   nodes_[after].prev = before;
+  length_ = length_ - key_length + value.size();
   for (const char16_t unit : value) AddNode(unit, nodes_[after].prev, after);
   Rescan(before, after);
 }
@@ -236,6 +270,7 @@ void ReplacementRun::Rescan(NodeId before, NodeId after) {
 
 std::u16string ReplacementRun::Text() const {
   std::u16string text;
+  text.reserve(length_);
   for (NodeId node = nodes_[kHead].next; node != kTail; node = nodes_[node].next) {
     text.push_back(nodes_[node].unit);
   }
@@ -244,9 +279,9 @@ std::u16string ReplacementRun::Text() const {
 
 }  // namespace
 
-std::u16string RunReplacements(const ReplacementTables& tables,
-                               const std::vector<TextPair>& entries, std::u16string text) {
-  if (text.empty() || entries.empty()) return text;
+std::u16string RunReplacements(const ReplacementTables& tables, const PackedPairs& entries,
+                               std::u16string text) {
+  if (text.empty() || entries.Empty()) return text;
   ReplacementRun run(tables, entries);
   if (!run.ReadText(text)) return text;
   run.ApplyEntries();

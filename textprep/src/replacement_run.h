@@ -3,11 +3,9 @@
 #define TARNWICK_HELPER_REPLACEMENT_RUN_H_
 
 #include <string>
-#include <string_view>
-#include <vector>
 
+#include "packed_pairs.h"
 #include "replacement_tables.h"
-#include "tarnwick_helper.h"
 
 namespace tarnwick_helper {
 
@@ -15,8 +13,8 @@ namespace tarnwick_helper {
 // occurrence of its key by its value, left to right, the search resuming
 // after each inserted value. `tables` are compiled from `entries`, with the
 // fold of the current locale.
-std::u16string RunReplacements(const ReplacementTables& tables,
-                               const std::vector<TextPair>& entries, std::u16string text);
+std::u16string RunReplacements(const ReplacementTables& tables, const PackedPairs& entries,
+                               std::u16string text);
 
 }  // namespace tarnwick_helper
 

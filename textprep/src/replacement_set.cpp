@@ -1,6 +1,7 @@
 #include "replacement_set.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "replacement_run.h"
 #include "text_primitives.h"
@@ -9,11 +10,17 @@ namespace tarnwick_helper {
 
 namespace {
 
-std::vector<TextPair> PairsWithKeys(const std::vector<const TextPair*>& pairs) {
-  std::vector<TextPair> entries;
-  entries.reserve(pairs.size());
+PackedPairs PairsWithKeys(const std::vector<const TextPair*>& pairs) {
+  std::size_t key_units = 0;
+  std::size_t value_units = 0;
   for (const TextPair* pair : pairs) {
-    if (!pair->key.empty()) entries.push_back(*pair);
+    key_units += pair->key.size();
+    value_units += pair->value.size();
+  }
+  PackedPairs entries;
+  entries.Reserve(pairs.size(), key_units, value_units);
+  for (const TextPair* pair : pairs) {
+    if (!pair->key.empty()) entries.Add(pair->key, pair->value);
   }
   return entries;
 }
@@ -29,15 +36,15 @@ std::vector<const TextPair*> InListOrder(const std::vector<TextPair>& pairs) {
 // through towlower, whose answer depends on the locale.
 bool FoldDependsOnLocale(char16_t unit) { return unit >= 0x80 && !IsCyrillicLetter(unit); }
 
-std::vector<std::pair<char16_t, char16_t>> LocaleFolds(const std::vector<TextPair>& entries) {
+std::vector<std::pair<char16_t, char16_t>> LocaleFolds(const PackedPairs& entries) {
   std::vector<std::pair<char16_t, char16_t>> folds;
-  for (const TextPair& entry : entries) {
-    for (const char16_t unit : entry.key) {
-      if (FoldDependsOnLocale(unit)) folds.emplace_back(unit, LowerChar(unit));
+  std::vector<bool> seen(0x10000);
+  for (const char16_t unit : entries.AllKeys()) {
+    if (FoldDependsOnLocale(unit) && !seen[unit]) {
+      seen[unit] = true;
+      folds.emplace_back(unit, LowerChar(unit));
     }
   }
-  std::sort(folds.begin(), folds.end());
-  folds.erase(std::unique(folds.begin(), folds.end()), folds.end());
   return folds;
 }
 
@@ -55,7 +62,7 @@ bool ReplacementSet::FoldsMatchCurrentLocale() const {
 }
 
 std::u16string ReplacementSet::Apply(std::u16string text) const {
-  if (text.empty() || entries_.empty()) return text;
+  if (text.empty() || entries_.Empty()) return text;
   // The process may have changed its locale since the keys were folded; the
   // call must then fold them as it would have folded them itself.
   if (!FoldsMatchCurrentLocale()) {

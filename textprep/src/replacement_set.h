@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "packed_pairs.h"
 #include "replacement_tables.h"
 #include "tarnwick_helper.h"
 
@@ -17,7 +18,7 @@ namespace tarnwick_helper {
 class ReplacementSet {
  public:
   // The pairs apply in the order given; a pair with an empty key never does.
-  // The pairs are copied.
+  // The set keeps its own copy of them.
   explicit ReplacementSet(const std::vector<const TextPair*>& pairs);
   explicit ReplacementSet(const std::vector<TextPair>& pairs);
 
@@ -32,7 +33,7 @@ class ReplacementSet {
   bool FoldsMatchCurrentLocale() const;
 
  private:
-  std::vector<TextPair> entries_;  // the pairs with a key, in order
+  PackedPairs entries_;  // the pairs with a key, in order
   // Each key unit whose fold comes from the locale, with its fold at
   // compile time.
   std::vector<std::pair<char16_t, char16_t>> locale_folds_;

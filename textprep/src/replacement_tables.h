@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "key_automaton.h"
-#include "tarnwick_helper.h"
+#include "packed_pairs.h"
 
 namespace tarnwick_helper {
 
@@ -16,7 +16,7 @@ struct ReplacementTables {
 
   // `entries`: the pairs in the order they apply, every key non-empty. Keys
   // are folded with the locale of the moment.
-  explicit ReplacementTables(const std::vector<TextPair>& entries);
+  explicit ReplacementTables(const PackedPairs& entries);
 
   // The first entry at or after `from` whose key is `key`, or kNoEntry.
   std::uint32_t NextEntryFrom(std::uint32_t key, std::uint32_t from) const;
@@ -29,7 +29,7 @@ struct ReplacementTables {
 
  private:
   struct SortedKeys;
-  static SortedKeys SortKeys(const std::vector<TextPair>& entries);
+  static SortedKeys SortKeys(const PackedPairs& entries);
   explicit ReplacementTables(SortedKeys sorted);
 };
 
