@@ -18,6 +18,12 @@ namespace tarnwick_helper {
 // that numbers order as entries do.
 class PendingMatches {
  public:
+  // Room for about as many items as a text of `units` units usually brings.
+  explicit PendingMatches(std::size_t units) {
+    first_scan_.reserve(units / 2 + 16);
+    heap_.reserve(units / 4 + 16);
+  }
+
   // Occurrences of the first scan, in any order, until SortFirstScan.
   void AddFromFirstScan(std::uint32_t entry, std::uint32_t node) {
     first_scan_.push_back(Item(entry, node));

@@ -51,8 +51,8 @@ namespace {
 // keys never occur cost nothing: no part of a call walks the list.
 class ReplacementRun {
  public:
-  ReplacementRun(const ReplacementTables& tables, const PackedPairs& entries)
-      : tables_(tables), automaton_(tables.automaton), entries_(entries) {
+  ReplacementRun(const ReplacementTables& tables, const PackedPairs& entries, std::size_t text_size)
+      : tables_(tables), automaton_(tables.automaton), entries_(entries), pending_(text_size) {
     waiting_.reserve(64);
     occurrences_.reserve(64);
     chosen_.reserve(64);
@@ -282,7 +282,7 @@ std::u16string ReplacementRun::Text() const {
 std::u16string RunReplacements(const ReplacementTables& tables, const PackedPairs& entries,
                                std::u16string text) {
   if (text.empty() || entries.Empty()) return text;
-  ReplacementRun run(tables, entries);
+  ReplacementRun run(tables, entries, text.size());
   if (!run.ReadText(text)) return text;
   run.ApplyEntries();
   return run.Text();
