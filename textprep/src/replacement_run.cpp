@@ -68,6 +68,7 @@ class ReplacementRun {
   using State = KeyAutomaton::State;
   static constexpr NodeId kHead = 0;
   static constexpr NodeId kTail = 1;
+  static constexpr NodeId kNoNode = UINT32_MAX;
   static constexpr State kReplaced = UINT32_MAX;
 
   struct Node {
@@ -103,12 +104,25 @@ class ReplacementRun {
   std::vector<NodeId> waiting_;
   std::vector<NodeId> occurrences_;
   std::vector<NodeId> chosen_;
+  NodeId free_ = kNoNode;  // replaced nodes, chained through `next`, to be used again
 };
 
+// Takes a replaced node where there is one, so that the nodes stay about as
+// many as the units of the text, however often it is rewritten. A queued
+// occurrence that still names a reused node is checked against what the
+// node holds now, like any other.
 ReplacementRun::NodeId ReplacementRun::AddNode(char16_t unit, NodeId prev, NodeId next) {
-  if (nodes_.size() >= UINT32_MAX) throw std::length_error("replacement text too long");
-  const auto id = static_cast<NodeId>(nodes_.size());
-  nodes_.push_back(Node{unit, LowerChar(unit), prev, next, KeyAutomaton::kRoot, 0});
+  const Node node{unit, LowerChar(unit), prev, next, KeyAutomaton::kRoot, 0};
+  NodeId id;
+  if (free_ != kNoNode) {
+    id = free_;
+    free_ = nodes_[id].next;
+    nodes_[id] = node;
+  } else {
+    if (nodes_.size() >= UINT32_MAX) throw std::length_error("replacement text too long");
+    id = static_cast<NodeId>(nodes_.size());
+    nodes_.push_back(node);
+  }
   nodes_[prev].next = id;
   nodes_[next].prev = id;
   return id;
@@ -116,8 +130,8 @@ ReplacementRun::NodeId ReplacementRun::AddNode(char16_t unit, NodeId prev, NodeI
 
 bool ReplacementRun::ReadText(std::u16string_view text) {
   if (text.size() >= UINT32_MAX - 2) throw std::length_error("replacement text too long");
-  // Room for the values too, in the common case where they are about as
-  // long as the keys and a good part of the text is replaced.
+  // Room for the text to double: growing the array later would copy it.
+  // Only the part in use is ever touched.
   nodes_.reserve(2 * text.size() + 64);
   nodes_.resize(text.size() + 2);
   length_ = text.size();
@@ -233,9 +247,11 @@ void ReplacementRun::Replace(NodeId end, std::uint32_t key_length, std::u16strin
   for (std::uint32_t i = 1; i < key_length; ++i) start = nodes_[start].prev;
   const NodeId before = nodes_[start].prev;
   const NodeId after = nodes_[end].next;
-  for (NodeId node = start;; node = nodes_[node].next) {
+  for (NodeId node = start, next = 0; node != after; node = next) {
+    next = nodes_[node].next;
     nodes_[node].state = kReplaced;
-    if (node == end) break;
+    nodes_[node].next = free_;
+    free_ = node;
   }
   nodes_[before].next = after;
   nodes_[after].prev = before;
