@@ -6,7 +6,8 @@
 //   compiled/<input>/<entries>   ReplacementSet::Apply, compiled beforehand;
 //   compile/<entries>            building the ReplacementSet;
 //   prepare/<input>              the whole preparation with an empty profile,
-//                                the scale the ratios are taken on.
+//                                the scale the dictionary-size goals are
+//                                measured on.
 // Both engines get the text inside guard spaces, as the dictionary stage
 // hands it over. A table follows the usual output: times, the ratios that
 // preparation would show against no dictionary with each engine inside it,

@@ -303,28 +303,37 @@ class LocaleScope {
 };
 
 // Greek and accented capitals and the Kelvin sign fold only in a Unicode
-// locale; the Kelvin sign then folds to a plain k.
+// locale; the Kelvin sign then folds to a plain k. Turkish and Greek
+// locales take part where the system has them.
 TEST(ReplacementSet, FoldsKeysInTheLocaleOfEachCall) {
   const LocaleScope restore;
-  const char* const locales[] = {"C", "C.UTF-8"};
+  std::vector<std::string> locales;
+  for (const char* name : {"C", "C.UTF-8", "tr_TR.UTF-8", "el_GR.UTF-8"}) {
+    if (std::setlocale(LC_ALL, name) != nullptr) locales.push_back(name);
+  }
+  ASSERT_GE(locales.size(), 2u) << "needs the C and C.UTF-8 locales";
   const std::vector<TextPair> pairs = {
-      {u"ΣΩ", u"sigma-omega"}, {u"É", u"e"}, {u"\u212A", u"kelvin"}, {u"σ", u"s"}};
-  const std::u16string text = u"σω ΣΩ é É k K \u212A σ Σ";
-  for (const char* compiled_in : locales) {
-    ASSERT_NE(std::setlocale(LC_ALL, compiled_in), nullptr);
+      {u"ΣΩ", u"sigma-omega"}, {u"É", u"e"}, {u"\u212A", u"kelvin"},
+      {u"\u0130", u"i-dot"},   {u"σ", u"s"}, {u"ς", u"final-s"}};
+  const std::u16string text = u"σω ΣΩ é É k K \u212A σ Σ ς i I \u0130 \u0131";
+  for (const std::string& compiled_in : locales) {
+    ASSERT_NE(std::setlocale(LC_ALL, compiled_in.c_str()), nullptr);
     const ReplacementSet set(pairs);
-    for (const char* applied_in : locales) {
-      SCOPED_TRACE(std::string(compiled_in) + " then " + applied_in);
-      ASSERT_NE(std::setlocale(LC_ALL, applied_in), nullptr);
-      EXPECT_EQ(set.FoldsMatchCurrentLocale(), std::string(compiled_in) == applied_in);
+    for (const std::string& applied_in : locales) {
+      SCOPED_TRACE(compiled_in + " then " + applied_in);
+      ASSERT_NE(std::setlocale(LC_ALL, applied_in.c_str()), nullptr);
       EXPECT_EQ(Show(set.Apply(text)), Show(sequential::ReplaceInTurn(text, pairs)));
     }
   }
-  // The two locales must really differ here, or the test proves nothing.
+  // The set notices the change, and the two locales really differ here, or
+  // the test would prove nothing.
   ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+  const ReplacementSet compiled_in_c(pairs);
   const std::u16string in_c = sequential::ReplaceInTurn(text, pairs);
   ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+  EXPECT_FALSE(compiled_in_c.FoldsMatchCurrentLocale());
   EXPECT_NE(in_c, sequential::ReplaceInTurn(text, pairs));
+  EXPECT_TRUE(ReplacementSet(pairs).FoldsMatchCurrentLocale());
 }
 
 }  // namespace
