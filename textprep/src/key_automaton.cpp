@@ -2,8 +2,20 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <stdexcept>
 
 namespace tarnwick_helper {
+
+namespace {
+
+std::size_t CommonPrefix(std::u16string_view a, std::u16string_view b) {
+  const std::size_t limit = std::min(a.size(), b.size());
+  std::size_t common = 0;
+  while (common < limit && a[common] == b[common]) ++common;
+  return common;
+}
+
+}  // namespace
 
 KeyAutomaton::KeyAutomaton(const std::vector<std::u16string_view>& sorted_keys) {
   BuildTrie(sorted_keys);
@@ -21,30 +33,31 @@ KeyAutomaton::State KeyAutomaton::Child(State state, char16_t unit) const {
 // it exactly their common prefix, and a parent's children appear in
 // ascending order of their units.
 void KeyAutomaton::BuildTrie(const std::vector<std::u16string_view>& sorted_keys) {
-  // At most one state per key unit.
-  std::size_t units = 0;
-  for (const std::u16string_view key : sorted_keys) units += key.size();
-  states_.reserve(units + 2);
+  // Counted first, so that the arrays are allocated once and no larger
+  // than needed.
+  std::size_t edges = 0;
+  for (std::size_t k = 0; k < sorted_keys.size(); ++k) {
+    edges +=
+        sorted_keys[k].size() - (k == 0 ? 0 : CommonPrefix(sorted_keys[k - 1], sorted_keys[k]));
+  }
+  if (edges >= UINT32_MAX - 2) throw std::length_error("replacement keys too long");
+  states_.reserve(edges + 2);
   states_.assign(1, StateInfo{0, kRoot, kNoKey, 0});
   std::vector<std::uint32_t> key_of_state(1, kNoKey);
-  key_of_state.reserve(units + 1);
+  key_of_state.reserve(edges + 1);
   std::vector<State> edge_parent;
   std::vector<char16_t> edge_unit;
   std::vector<State> edge_child;
-  edge_parent.reserve(units);
-  edge_unit.reserve(units);
-  edge_child.reserve(units);
+  edge_parent.reserve(edges);
+  edge_unit.reserve(edges);
+  edge_child.reserve(edges);
   keys_.resize(sorted_keys.size());
 
   std::vector<State> path(1, kRoot);  // the states of the previous key's prefixes
-  std::u16string_view previous;
   for (std::size_t k = 0; k < sorted_keys.size(); ++k) {
     const std::u16string_view key = sorted_keys[k];
-    const std::size_t limit = std::min(previous.size(), key.size());
-    std::size_t common = 0;
-    while (common < limit && previous[common] == key[common]) ++common;
-    path.resize(common + 1);
-    for (std::size_t i = common; i < key.size(); ++i) {
+    path.resize((k == 0 ? 0 : CommonPrefix(sorted_keys[k - 1], key)) + 1);
+    for (std::size_t i = path.size() - 1; i < key.size(); ++i) {
       const auto child = static_cast<State>(states_.size());
       states_.push_back(StateInfo{0, kRoot, kNoKey, static_cast<std::uint32_t>(i + 1)});
       key_of_state.push_back(kNoKey);
@@ -56,7 +69,6 @@ void KeyAutomaton::BuildTrie(const std::vector<std::u16string_view>& sorted_keys
     key_of_state[path.back()] = static_cast<std::uint32_t>(k);
     keys_[k].state = path.back();
     keys_[k].length = static_cast<std::uint32_t>(key.size());
-    previous = key;
   }
   states_.push_back(StateInfo{0, kRoot, kNoKey, 0});
 
