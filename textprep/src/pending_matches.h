@@ -84,7 +84,7 @@ inline void PendingMatches::SortFirstScan() {
   for (const std::uint64_t item : first_scan_) largest = std::max(largest, item);
   std::vector<std::uint64_t> sorted(first_scan_.size());
   for (int shift = 32; shift < 64 && (largest >> shift) != 0; shift += kDigitBits) {
-    std::vector<std::uint32_t> start(kDigits + 1, 0);
+    std::vector<std::size_t> start(kDigits + 1, 0);
     for (const std::uint64_t item : first_scan_) ++start[((item >> shift) & (kDigits - 1)) + 1];
     for (std::size_t d = 0; d < kDigits; ++d) start[d + 1] += start[d];
     for (const std::uint64_t item : first_scan_) {
