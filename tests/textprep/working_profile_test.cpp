@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "letter_readings.h"
+#include "sequential_replacement.h"
 #include "tarnwick_helper.h"
 #include "text_pairs.h"
 
@@ -74,6 +76,54 @@ TEST(WorkingProfile, LetterMapFollowsListOrderAndTrimming) {
     const ReadingMap map = BuildReadingMap(w.single_latin);
     EXPECT_EQ(FindCharReading(map, c.letter), std::optional<std::u16string_view>(c.reading));
   }
+}
+
+class LocaleScope {
+ public:
+  LocaleScope() : saved_(std::setlocale(LC_ALL, nullptr)) {}
+  ~LocaleScope() { std::setlocale(LC_ALL, saved_.c_str()); }
+
+ private:
+  std::string saved_;
+};
+
+// Greek and accented capitals and the Kelvin sign fold only in a Unicode
+// locale; the Kelvin sign then folds to a plain k. Turkish and Greek locales
+// take part where the system has them. A profile compiled in one locale is
+// current in another only where its keys fold alike, and then its dictionary
+// gives what folding in that locale gives.
+TEST(WorkingProfile, CurrentOnlyWhileTheLocaleFoldsItsTextsAlike) {
+  const LocaleScope restore;
+  std::vector<std::string> locales;
+  for (const char* name : {"C", "C.UTF-8", "tr_TR.UTF-8", "el_GR.UTF-8"}) {
+    if (std::setlocale(LC_ALL, name) != nullptr) locales.push_back(name);
+  }
+  ASSERT_GE(locales.size(), 2u) << "needs the C and C.UTF-8 locales";
+  Profile p;
+  p.dictionary = {{u"ΣΩ", u"sigma-omega"}, {u"É", u"e"}, {u"\u212A", u"kelvin"},
+                  {u"\u0130", u"i-dot"},   {u"σ", u"s"}, {u"ς", u"final-s"}};
+  const std::u16string text = u"σω ΣΩ é É k K \u212A σ Σ ς i I \u0130 \u0131";
+  for (const std::string& compiled_in : locales) {
+    ASSERT_NE(std::setlocale(LC_ALL, compiled_in.c_str()), nullptr);
+    const WorkingProfile w(p);
+    for (const std::string& applied_in : locales) {
+      SCOPED_TRACE(compiled_in + " then " + applied_in);
+      ASSERT_NE(std::setlocale(LC_ALL, applied_in.c_str()), nullptr);
+      const std::u16string reference = sequential::ReplaceInTurn(text, p.dictionary);
+      if (w.Current()) {
+        EXPECT_TRUE(w.dictionary.Apply(text) == reference);
+      }
+      EXPECT_TRUE(WorkingProfile(p).dictionary.Apply(text) == reference);
+    }
+  }
+  // The two locales really differ here, or the test would prove nothing.
+  ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+  const WorkingProfile compiled_in_c(p);
+  const std::u16string in_c = sequential::ReplaceInTurn(text, p.dictionary);
+  ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+  EXPECT_FALSE(compiled_in_c.Current());
+  EXPECT_NE(in_c, sequential::ReplaceInTurn(text, p.dictionary));
+  EXPECT_TRUE(WorkingProfile(p).Current());
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "letter_readings.h"
-#include "replacement.h"
+#include "replacement_set.h"
 #include "tarnwick_helper.h"
 #include "working_profile.h"
 

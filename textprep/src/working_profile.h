@@ -20,7 +20,7 @@
 #include "isolated_letters.h"
 #include "letter_readings.h"
 #include "locale_fingerprint.h"
-#include "replacement.h"
+#include "replacement_set.h"
 #include "tarnwick_helper.h"
 
 namespace tarnwick_helper {
