@@ -36,11 +36,11 @@ void CheckStressMarks(const std::u16string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool table_checked = [] {
+  static const bool kTableChecked = [] {
     FUZZ_CHECK(model::Koi8rExtras().size() == 62);
     return true;
   }();
-  (void)table_checked;
+  (void)kTableChecked;
 
   fuzz::Choices choices(data, size);
   const std::u16string text = fuzz::TextFromBytes(data, size);

@@ -239,7 +239,7 @@ class Session {
     }
   }
 
-  std::size_t queued() const { return queue_.size(); }
+  std::size_t Queued() const { return queue_.size(); }
 
  private:
   // Decoding gives a command exactly for one JSON object or null, with
@@ -390,7 +390,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     session.Read(message);
     // The dispatcher may fall behind, but the queue never holds more than 32.
-    const std::size_t lag = session.queued() > 32 ? session.queued() - 32 : 0;
+    const std::size_t lag = session.Queued() > 32 ? session.Queued() - 32 : 0;
     session.Dispatch(std::max<std::size_t>(lag, choices.Next() % 3));
   }
   session.Dispatch(SIZE_MAX);

@@ -175,7 +175,7 @@ struct Bench {
     std::printf("(MB = 10^6 bytes of audio; median of %d runs)\n\n", kRuns);
     std::printf("%10s %8s %22s %14s %8s\n", "chunk", "chunks", "host, JSON+base64 MB/s",
                 "raw pipe MB/s", "ratio");
-    const std::size_t kSizes[] = {256, 4096, 65536};
+    constexpr std::size_t kSizes[] = {256, 4096, 65536};
     for (int which = 0; which < 3; ++which) {
       const std::size_t size = kSizes[which];
       const long long count = kBurstChunks[which];
