@@ -1,6 +1,6 @@
+#include <optional>
 #include <string_view>
 #include <unordered_set>
-#include <vector>
 
 #include "stages.h"
 #include "text_primitives.h"
@@ -25,18 +25,26 @@ struct TextRun {
   RunClass cls;
 };
 
-std::vector<TextRun> CutIntoRuns(std::u16string_view text) {
-  std::vector<TextRun> runs;
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    const RunClass cls = ClassOf(text[begin]);
-    std::size_t end = begin + 1;
-    while (end < text.size() && ClassOf(text[end]) == cls) ++end;
-    runs.push_back(TextRun{begin, end, cls});
-    begin = end;
+// The runs of a text one after the other, so that a pass holds only the few
+// it looks at, however long the text.
+class RunCursor {
+ public:
+  explicit RunCursor(std::u16string_view text) : text_(text) {}
+
+  std::optional<TextRun> Next() {
+    if (begin_ >= text_.size()) return std::nullopt;
+    const RunClass cls = ClassOf(text_[begin_]);
+    std::size_t end = begin_ + 1;
+    while (end < text_.size() && ClassOf(text_[end]) == cls) ++end;
+    const TextRun run{begin_, end, cls};
+    begin_ = end;
+    return run;
   }
-  return runs;
-}
+
+ private:
+  std::u16string_view text_;
+  std::size_t begin_ = 0;
+};
 
 bool IsAllSpace(std::u16string_view run) {
   for (const char16_t c : run) {
@@ -63,46 +71,41 @@ std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w
                                std::u16string out) {
   out.clear();
   if (text.empty() || (w.prepositions.empty() && w.postpositions.empty())) {
-    {
-      out.assign(text);
-      return out;
-    }
+    out.assign(text);
+    return out;
   }
-  const WordSet& prepositions = w.preposition_words;
-  const WordSet& postpositions = w.postposition_words;
-  const bool prepositions_to_numbers = w.join_prepositions_to_numbers;
-  const bool postpositions_to_numbers = w.join_postpositions_to_numbers;
-
-  const std::vector<TextRun> runs = CutIntoRuns(text);
+  out.reserve(text.size());
   std::u16string scratch;
+  const auto piece = [&](const TextRun& r) { return text.substr(r.begin, r.end - r.begin); };
 
   // Decides a gap from its neighbours' classes and folds only; a replaced gap
   // changes neither, so each gap is decided on its own.
-  const auto joins = [&](std::size_t i) {
-    const TextRun& r = runs[i];
-    if (r.cls != RunClass::kOther) return false;
-    if (!IsAllSpace(text.substr(r.begin, r.end - r.begin))) return false;
-    const TextRun& p = runs[i - 1];
-    const TextRun& n = runs[i + 1];
-    const bool is_preposition =
-        p.cls == RunClass::kWord &&
-        (n.cls == RunClass::kWord || (prepositions_to_numbers && n.cls == RunClass::kNumber)) &&
-        FoldedIn(text, p, prepositions, scratch);
+  const auto joins = [&](const TextRun& p, const TextRun& r, const TextRun& n) {
+    if (r.cls != RunClass::kOther || !IsAllSpace(piece(r))) return false;
+    const bool is_preposition = p.cls == RunClass::kWord &&
+                                (n.cls == RunClass::kWord ||
+                                 (w.join_prepositions_to_numbers && n.cls == RunClass::kNumber)) &&
+                                FoldedIn(text, p, w.preposition_words, scratch);
     if (is_preposition) return true;
     return n.cls == RunClass::kWord &&
-           (p.cls == RunClass::kWord || (postpositions_to_numbers && p.cls == RunClass::kNumber)) &&
-           FoldedIn(text, n, postpositions, scratch);
+           (p.cls == RunClass::kWord ||
+            (w.join_postpositions_to_numbers && p.cls == RunClass::kNumber)) &&
+           FoldedIn(text, n, w.postposition_words, scratch);
   };
 
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    const TextRun& r = runs[i];
-    const bool interior = i >= 1 && i + 1 < runs.size();
-    if (interior && joins(i)) {
+  // The first and the last run have a neighbour on one side only and stay.
+  RunCursor runs(text);
+  TextRun previous = *runs.Next();
+  out.append(piece(previous));
+  for (std::optional<TextRun> current = runs.Next(); current;) {
+    const std::optional<TextRun> next = runs.Next();
+    if (next && joins(previous, *current, *next)) {
       out.push_back(kJoinMark);
     } else {
-      out.append(text.substr(r.begin, r.end - r.begin));
+      out.append(piece(*current));
     }
+    previous = *current;
+    current = next;
   }
   return out;
 }
