@@ -15,6 +15,16 @@
 //                     add_text_symbol; no value field passes null
 //   u<code>[0x1F<in_word>[0x1F<alone>]]  add_unicode; the code is the unit of
 //                     a one-unit field, else the field read as a decimal int
+//   K<n1><n2><stem>[0x1F<digits>]  add_dictionary for n1 * 16 + n2 % 16 + 1
+//                     generated entries (up to 4096): key i is the stem and i
+//                     written in base |digits| with those units (default
+//                     "ab"), so keys of many lengths overlap and nest; its
+//                     value is its key without the last two units, so values
+//                     hold shorter keys and chains form
+//
+// The dictionary and the Latin list are also applied by the compiled engine
+// and by the literal one-pair-after-another reference, on short texts, and
+// the two must agree.
 //
 // Results are kept to a size the time limit allows, since a profile can make
 // a result many times longer than its text (each reading replaces one unit,
@@ -23,6 +33,7 @@
 // together they could grow a text more than kMaxDictionaryGrowth times, and
 // a long text shortened so that its result, judged by the growth of its first
 // kProbeUnits units, stays within kResultBudget units.
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +45,8 @@
 #include "c_profile.h"
 #include "harness.h"
 #include "model.h"
+#include "replacement_set.h"
+#include "sequential_replacement.h"
 #include "tarnwick_helper.h"
 #include "well_formed_utf16.h"
 
@@ -49,6 +62,10 @@ struct ProfileDeleter {
 using ProfilePtr = std::unique_ptr<tarnwick_helper_profile, ProfileDeleter>;
 
 constexpr std::size_t kMaxRecords = 256;
+constexpr std::size_t kMaxGenerated = 4096;
+// Texts up to this many units are also replaced by the literal reference,
+// whose cost grows with the text times the entries.
+constexpr std::size_t kReferenceLimit = 512;
 constexpr std::size_t kMaxField = 64;
 constexpr double kMaxDictionaryGrowth = 64;
 constexpr std::size_t kProbeUnits = 1024;
@@ -195,6 +212,29 @@ void ApplyRecord(tarnwick_helper_profile* handle, const std::uint8_t* data, std:
     case 'q':
       add_word(p.postpositions, tarnwick_helper_profile_add_postposition);
       break;
+    case 'K': {
+      if (body_size < 2) break;
+      const std::size_t count = (body[0] * 16u + body[1] % 16u) % kMaxGenerated + 1;
+      const auto parts = SplitBytes(body + 2, body_size - 2, fuzz::kFieldEnd);
+      const std::u16string stem =
+          fuzz::DecodeUtf8(parts[0].first, parts[0].second).substr(0, kMaxField);
+      std::u16string digits = u"ab";
+      if (parts.size() > 1) {
+        const std::u16string given = fuzz::DecodeUtf8(parts[1].first, parts[1].second);
+        if (given.size() >= 2) digits = given.substr(0, 8);
+      }
+      for (std::size_t i = 0; i < count; ++i) {
+        std::u16string key = stem;
+        for (std::size_t n = i + 1; n > 0; n /= digits.size()) key += digits[n % digits.size()];
+        // No longer than the key less the guard spaces: the entries cannot
+        // make a text grow.
+        const std::u16string value = key.substr(0, key.size() >= 2 ? key.size() - 2 : 0);
+        const std::size_t before = p.dictionary.size();
+        tarnwick_helper_profile_add_dictionary(handle, key.c_str(), value.c_str());
+        FUZZ_CHECK(p.dictionary.size() == before + 1 && p.dictionary.back().value == value);
+      }
+      break;
+    }
     case 'k': {
       if (key_usable) {
         // Each occurrence of the key (none overlap) becomes the value; the
@@ -246,6 +286,22 @@ void CheckShortcut(const Profile& profile, const std::u16string& seen,
     if (!reading.empty()) FUZZ_CHECK(result == model::PrepareTail(reading));
     return;
   }
+}
+
+// The compiled engine against the literal rules, in the dictionary's order
+// (within guard spaces, as the stage hands the text over) and in
+// transliteration's (longest keys first).
+void CheckReplacementEngine(const Profile& profile, const std::u16string& seen) {
+  if (seen.size() > kReferenceLimit) return;
+  const std::u16string framed = u' ' + seen + u' ';
+  FUZZ_CHECK(tarnwick_helper::ReplacementSet(profile.dictionary).Apply(framed) ==
+             sequential::ReplaceInTurn(framed, profile.dictionary));
+  std::vector<TextPair> latin = profile.latin;
+  std::stable_sort(latin.begin(), latin.end(), [](const TextPair& a, const TextPair& b) {
+    return a.key.size() > b.key.size();
+  });
+  FUZZ_CHECK(tarnwick_helper::ReplacementSet(latin).Apply(seen) ==
+             sequential::ReplaceInTurn(seen, latin));
 }
 
 // Whether no entry of the profile can part a surrogate pair on its own: all
@@ -323,6 +379,7 @@ void CheckPrepare(tarnwick_helper_profile* handle, const std::u16string& text, b
   // A text that sanitizing and normalising empty gives the empty result.
   if (!result.empty()) FUZZ_CHECK(!tarnwick_helper::NormalizeNumericSeparators(seen).empty());
   if (single) CheckShortcut(handle->profile, seen, result);
+  CheckReplacementEngine(handle->profile, seen);
   // The C text ends at its first NUL.
   if (seen.size() < text.size() && seen.size() <= fuzz::kLongText) {
     FUZZ_CHECK(result == tarnwick_helper::PrepareBeforeRulex(seen, handle->profile, single));

@@ -108,6 +108,12 @@ def record(tag, *fields):
     return enc(tag) + FS.join(enc(f) for f in fields)
 
 
+def generated(count, stem, digits):
+    """A K record: `count` (1..4096) dictionary entries made from a stem."""
+    n = count - 1
+    return b"K" + bytes([n // 16 % 256, n % 16]) + enc(stem) + FS + enc(digits)
+
+
 def prepare_seed(mode, records, text):
     if isinstance(text, str):
         text = enc(text)
@@ -168,6 +174,13 @@ PREPARE = {
     "long_single": prepare_seed(1, FULL_PROFILE, repeat("аb%")),
     "long_accents": prepare_seed(0, None, repeat("о\u0301")),
     "long_open_tags": prepare_seed(2, None, repeat("<")),
+    "generated_dictionary": prepare_seed(2, [generated(4096, "x", "ab")],
+                                         "xbab xabba Xaab xb xbbbbbbbbbbba x"),
+    "generated_words": prepare_seed(0, [generated(1500, "сл", "оав "), record("l", "sh", "ш"),
+                                        record("l", "s", "с")],
+                                    "слово слава сло ва Слово вас"),
+    "long_generated_dictionary": prepare_seed(0, [generated(4096, "x", "ab")],
+                                              repeat("xab xbab ")),
 }
 
 
