@@ -63,9 +63,9 @@ using ProfilePtr = std::unique_ptr<tarnwick_helper_profile, ProfileDeleter>;
 
 constexpr std::size_t kMaxRecords = 256;
 constexpr std::size_t kMaxGenerated = 4096;
-// Texts up to this many units are also replaced by the literal reference,
-// whose cost grows with the text times the entries.
-constexpr std::size_t kReferenceLimit = 512;
+// The literal reference costs about the text's length for every entry, so it
+// runs where that product stays within this many units.
+constexpr std::size_t kReferenceBudget = 1 << 20;
 constexpr std::size_t kMaxField = 64;
 constexpr double kMaxDictionaryGrowth = 64;
 constexpr std::size_t kProbeUnits = 1024;
@@ -216,13 +216,15 @@ void ApplyRecord(tarnwick_helper_profile* handle, const std::uint8_t* data, std:
       if (body_size < 2) break;
       const std::size_t count = (body[0] * 16u + body[1] % 16u) % kMaxGenerated + 1;
       const auto parts = SplitBytes(body + 2, body_size - 2, fuzz::kFieldEnd);
-      const std::u16string stem =
-          fuzz::DecodeUtf8(parts[0].first, parts[0].second).substr(0, kMaxField);
-      std::u16string digits = u"ab";
-      if (parts.size() > 1) {
-        const std::u16string given = fuzz::DecodeUtf8(parts[1].first, parts[1].second);
-        if (given.size() >= 2) digits = given.substr(0, 8);
-      }
+      // A NUL would end the C text early; the stem and digits go without.
+      const auto text_of = [](const std::pair<const std::uint8_t*, std::size_t>& part) {
+        std::u16string text = fuzz::DecodeUtf8(part.first, part.second);
+        text.erase(std::remove(text.begin(), text.end(), u'\0'), text.end());
+        return text;
+      };
+      const std::u16string stem = text_of(parts[0]).substr(0, kMaxField);
+      std::u16string digits = parts.size() > 1 ? text_of(parts[1]).substr(0, 8) : u"";
+      if (digits.size() < 2) digits = u"ab";
       for (std::size_t i = 0; i < count; ++i) {
         std::u16string key = stem;
         for (std::size_t n = i + 1; n > 0; n /= digits.size()) key += digits[n % digits.size()];
@@ -292,7 +294,8 @@ void CheckShortcut(const Profile& profile, const std::u16string& seen,
 // (within guard spaces, as the stage hands the text over) and in
 // transliteration's (longest keys first).
 void CheckReplacementEngine(const Profile& profile, const std::u16string& seen) {
-  if (seen.size() > kReferenceLimit) return;
+  const std::size_t entries = profile.dictionary.size() + profile.latin.size();
+  if ((seen.size() + 2) * entries > kReferenceBudget) return;
   const std::u16string framed = u' ' + seen + u' ';
   FUZZ_CHECK(tarnwick_helper::ReplacementSet(profile.dictionary).Apply(framed) ==
              sequential::ReplaceInTurn(framed, profile.dictionary));
