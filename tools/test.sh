@@ -38,6 +38,6 @@ run_tests() {
 run_tests native textprep threads host replay tools x86-32 python
 run_tests sanitize textprep threads host replay tools x86-32
 run_tests tsan host threads
-run_tests win64 textprep_dll host_e2e
+run_tests win64 textprep_dll host_e2e python_host
 bash fuzz/run.sh 30
 bash tools/lint.sh build/native build/win64
