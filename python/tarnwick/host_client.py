@@ -118,8 +118,8 @@ class HostClient:
         self._lines: List[str] = []
         self._closed = False
         self.exe_path = os.fspath(exe_path)
-        self.process_id = self._transport.start(self.exe_path)
         try:
+            self.process_id = self._transport.start(self.exe_path)
             self._await_start_line(start_timeout)
             self._transport.open_pipes(rf"\\.\pipe\BrivoxInPipe_{self.process_id}",
                                        rf"\\.\pipe\BrivoxOutPipe_{self.process_id}")
