@@ -126,7 +126,7 @@ class Library:
             buffer = (ctypes.c_uint16 * capacity)()
             size = function(*arguments, buffer, capacity)
             if size <= 0:
-                raise LibraryError(f"{name} gave no result (the library ran out of memory)")
+                raise LibraryError(f"{name} gave no result: an input was null or memory ran out")
             if size <= capacity:
                 return _utf16.from_units(buffer, size - 1)
             capacity = size

@@ -80,3 +80,17 @@ def test_pip_installs_the_package_from_the_source_tree(library_path, tmp_path):
                             capture_output=True, text=True, timeout=120)
     assert result.returncode == 0, result.stderr
     assert result.stdout.splitlines() == [str(target / "tarnwick" / "__init__.py"), "эфэсбэ"]
+
+
+def test_a_null_result_raises(library):
+    # A null text is the one input for which the library returns 0.
+    with pytest.raises(tarnwick.LibraryError,
+                       match="tarnwick_helper_finish_after_rulex gave no result"):
+        library.text_result("tarnwick_helper_finish_after_rulex", None)
+
+
+def test_the_windows_transport_implements_the_whole_interface():
+    # It cannot run here; this keeps it complete as the interface grows.
+    from tarnwick.windows_transport import WindowsTransport
+    assert WindowsTransport.__abstractmethods__ == frozenset()
+    assert issubclass(WindowsTransport, tarnwick.Transport)
