@@ -144,6 +144,16 @@ def test_an_error_in_the_callback_is_raised_by_close(relays, host_folders, recor
     assert record.lines()[-3:] == ["index 1 -> 0", "index 2 -> 0", "terminate"]
 
 
+def test_close_ends_a_host_that_does_not_finish_in_time(relays, host_folders, record):
+    exe = host_folders / "engine" / "brivox_trel.exe"
+    client = HostClient(exe, transport=relays(**record.setting))
+    client.speak(b"script:sleep:60000", 1)  # the host drains its queue before it exits
+    with pytest.raises(TimeoutError, match=r"did not end within 2 s after its input pipe was "
+                                           r"closed; it was ended"):
+        client.close(timeout=2)
+    assert "terminate" not in record.lines()
+
+
 @pytest.mark.parametrize("folder,settings,line,code,status", [
     ("engine", {"BRIVOX_FAKE_INIT": "0"}, "Engine initialization failure", None, 0),
     ("no_engine", {}, "Failed to load brivox_trel.dll: ", MOD_NOT_FOUND, 2),
