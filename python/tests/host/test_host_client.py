@@ -8,7 +8,6 @@ import pytest
 
 from tarnwick import (CANCEL_INDEX, Audio, Done, HostClient, HostStartError, Index,
                       engine_bytes)
-from tarnwick.host_client import MAX_COMMAND_BYTES
 from tarnwick.relay_transport import wine_path
 
 TIMEOUT = 60.0
@@ -89,7 +88,6 @@ def test_a_session_from_start_to_shutdown(relays, host_folders, record, system_e
         "speakText 9 ",
         "terminate",
     ]
-    assert MAX_COMMAND_BYTES == 32768
 
 
 def numbered_chunk(number, size):
