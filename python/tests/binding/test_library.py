@@ -94,3 +94,9 @@ def test_the_windows_transport_implements_the_whole_interface():
     from tarnwick.windows_transport import WindowsTransport
     assert WindowsTransport.__abstractmethods__ == frozenset()
     assert issubclass(WindowsTransport, tarnwick.Transport)
+
+
+def test_the_host_client_needs_a_transport_outside_windows(tmp_path):
+    with pytest.raises(OSError, match="brivox_trel runs on Windows; elsewhere give HostClient "
+                                      "a transport"):
+        tarnwick.HostClient(tmp_path / "brivox_trel.exe")

@@ -49,6 +49,8 @@ def test_a_session_from_start_to_shutdown(relays, host_folders, record, system_e
         assert until_done(client) == [Audio(b"\x00\x01\xff"), Index(5), Audio(b""), Done()]
         client.cancel()
         assert next(client.events(timeout=TIMEOUT)) == Index(CANCEL_INDEX)
+        with pytest.raises(TimeoutError, match="no event from the host within 0.2 s"):
+            next(client.events(timeout=0.2))
         # Refused before they reach the host, which would change or drop them.
         with pytest.raises(ValueError, match="32768"):
             client.speak(largest + b"a", 5)
