@@ -9,7 +9,8 @@ main=(cmake ninja-build g++ nlohmann-json3-dev)
 # googletest: GoogleTest's source, built by the cross compiler for the Windows
 # tests (libgtest-dev depends on it too; named for what it is used for).
 test=("${main[@]}" libgtest-dev libgmock-dev googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686
-      binutils-mingw-w64-x86-64 wine64 qemu-user g++-multilib python3
+      binutils-mingw-w64-x86-64 wine64 qemu-user g++-multilib python3 python3-pytest
+      python3-pip python3-setuptools
       clang-14 clang-tidy-14 libclang-rt-14-dev llvm-14)
 # developers-reference-ru: the large real Russian text of the prepare benchmark;
 # fortunes-ru: the Russian prose of the profile-scale benchmark.

@@ -2,9 +2,10 @@
 # Every test: installs what is missing, builds each preset in its own build
 # folder, and runs the unit tests and the replay of the fuzz corpora natively
 # and under AddressSanitizer and UndefinedBehaviorSanitizer, the host core's
-# tests under ThreadSanitizer, the Windows tests under wine64, and every fuzz
-# harness over its committed inputs and for 30 seconds with a fixed seed;
-# last, the naming convention over every source the builds compile.
+# tests under ThreadSanitizer, the Windows tests under wine64, the Python
+# package's tests (pytest), and every fuzz harness over its committed inputs
+# and for 30 seconds with a fixed seed; last, the naming convention over every
+# source the builds compile.
 # A preset whose run finds no test, or leaves an expected suite without a
 # test, fails the run.
 set -euo pipefail
@@ -34,9 +35,9 @@ run_tests() {
     fi
   done
 }
-run_tests native textprep threads host replay tools x86-32
+run_tests native textprep threads host replay tools x86-32 python
 run_tests sanitize textprep threads host replay tools x86-32
 run_tests tsan host threads
-run_tests win64 textprep_dll host_e2e
+run_tests win64 textprep_dll host_e2e python_host
 bash fuzz/run.sh 30
 bash tools/lint.sh build/native build/win64

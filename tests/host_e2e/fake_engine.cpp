@@ -17,6 +17,10 @@
 //   BRIVOX_FAKE_TIMESTAMPS=1            a dropped chunk also records its
 //                                       QueryPerformanceCounter value
 //   BRIVOX_FAKE_RAW_PIPE                pipe that "raw_burst" writes to
+//   BRIVOX_FAKE_VOICE=1                 a speakText that is no script is
+//                                       spoken: its bytes come back as one
+//                                       audio chunk of 16-bit samples, then
+//                                       its index and the end of speech
 //
 // A speakText whose text starts with "script:" runs the ';'-separated actions
 // that follow; each callback's result is recorded:
@@ -139,6 +143,7 @@ struct Engine {
   bool callbacks_at_terminate = false;
   bool timestamps = false;
   std::wstring raw_pipe_name;
+  bool voice = false;
 };
 
 // Never destroyed: engine threads may still be running when the process
@@ -346,6 +351,22 @@ void RunScript(Engine& engine, const std::string& text) {
   Runner{engine, ""}.Run(Split(text.substr(kScript.size()), ';'), 0);
 }
 
+// What a client driving a real engine sees for a text: audio, then the
+// speech's index mark, then the end of speech.
+void SpeakAsVoice(Engine& engine, const std::string& bytes, std::int32_t index) {
+  std::vector<std::int16_t> samples;
+  samples.reserve(bytes.size());
+  for (const char c : bytes) {
+    samples.push_back(static_cast<std::int16_t>((static_cast<unsigned char>(c) - 128) * 256));
+  }
+  const Runner runner{engine, ""};
+  const std::int32_t result =
+      runner.SendAudio(samples.data(), static_cast<std::int32_t>(samples.size() * 2));
+  runner.Note("voice " + std::to_string(samples.size() * 2) + " -> " + std::to_string(result));
+  runner.IndexAction(std::to_string(index));
+  runner.DoneAction();
+}
+
 void RecordSetting(const char* name, std::int32_t value) {
   TheEngine().record.Line(std::string(name) + " " + std::to_string(value));
 }
@@ -361,6 +382,7 @@ FAKE_EXPORT std::int32_t FAKE_CALL initialize() {
   engine.callbacks_at_terminate = EnvironmentFlag(L"BRIVOX_FAKE_CALLBACKS_AT_TERMINATE");
   engine.timestamps = EnvironmentFlag(L"BRIVOX_FAKE_TIMESTAMPS");
   engine.raw_pipe_name = EnvironmentValue(L"BRIVOX_FAKE_RAW_PIPE");
+  engine.voice = EnvironmentFlag(L"BRIVOX_FAKE_VOICE");
   const std::int32_t result = engine.init_succeeds ? 1 : 0;
   engine.record.Line("initialize -> " + std::to_string(result));
   return result;
@@ -390,7 +412,11 @@ FAKE_EXPORT std::int32_t FAKE_CALL speakText(const char* text, std::int32_t inde
   const std::string bytes = text ? text : "";
   engine.record.Line("speakText " + std::to_string(index) + " " +
                      Hex(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
-  RunScript(engine, bytes);
+  if (engine.voice && bytes.rfind("script:", 0) != 0) {
+    SpeakAsVoice(engine, bytes, index);
+  } else {
+    RunScript(engine, bytes);
+  }
   return 0;
 }
 

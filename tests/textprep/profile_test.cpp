@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "c_profile.h"
 #include "tarnwick_helper.h"
@@ -74,6 +75,78 @@ TEST(Profile, SettersStoreWhatTheyAreGiven) {
   EXPECT_EQ(p->profile.decimal_point, u" , ");  // nothing trimmed
   tarnwick_helper_profile_set_decimal_point(p.get(), nullptr);
   EXPECT_EQ(p->profile.decimal_point, u"");
+}
+
+// The six options as tarnwick_helper_profile_get_options reads them back.
+struct Options {
+  unsigned int spell_consonant_words = 99;
+  int dictionary_first = 99;
+  int use_dictionary = 99;
+  int read_text_symbols = 99;
+  int join_prepositions_to_numbers = 99;
+  int join_postpositions_to_numbers = 99;
+
+  bool operator==(const Options& o) const {
+    return spell_consonant_words == o.spell_consonant_words &&
+           dictionary_first == o.dictionary_first && use_dictionary == o.use_dictionary &&
+           read_text_symbols == o.read_text_symbols &&
+           join_prepositions_to_numbers == o.join_prepositions_to_numbers &&
+           join_postpositions_to_numbers == o.join_postpositions_to_numbers;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Options& o) {
+  return out << "{" << o.spell_consonant_words << ", " << o.dictionary_first << ", "
+             << o.use_dictionary << ", " << o.read_text_symbols << ", "
+             << o.join_prepositions_to_numbers << ", " << o.join_postpositions_to_numbers << "}";
+}
+
+Options ReadOptions(const tarnwick_helper_profile* p) {
+  Options o;
+  EXPECT_EQ(tarnwick_helper_profile_get_options(p, &o.spell_consonant_words, &o.dictionary_first,
+                                                &o.use_dictionary, &o.read_text_symbols,
+                                                &o.join_prepositions_to_numbers,
+                                                &o.join_postpositions_to_numbers),
+            0);
+  return o;
+}
+
+TEST(Profile, GetOptionsReadsBackWhatSetOptionsStored) {
+  auto p = NewProfile();
+  EXPECT_EQ(ReadOptions(p.get()), (Options{1, 0, 1, 0, 0, 0}));
+  // The count is kept as given; the booleans come back as 0 or 1.
+  tarnwick_helper_profile_set_options(p.get(), 7, 2, 0, -1, 0, 5);
+  EXPECT_EQ(ReadOptions(p.get()), (Options{7, 1, 0, 1, 0, 1}));
+  tarnwick_helper_profile_set_options(p.get(), 0xFFFFFFFFu, 0, 3, 0, 1, 0);
+  EXPECT_EQ(ReadOptions(p.get()), (Options{0xFFFFFFFFu, 0, 1, 0, 1, 0}));
+  tarnwick_helper_profile_clear(p.get());
+  EXPECT_EQ(ReadOptions(p.get()), (Options{1, 0, 1, 0, 0, 0}));
+}
+
+TEST(Profile, GetOptionsFillsOnlyTheGivenPointersAndRefusesANullProfile) {
+  auto p = NewProfile();
+  tarnwick_helper_profile_set_options(p.get(), 4, 1, 0, 1, 0, 1);
+  Options o;
+  EXPECT_EQ(tarnwick_helper_profile_get_options(p.get(), nullptr, &o.dictionary_first, nullptr,
+                                                nullptr, &o.join_prepositions_to_numbers, nullptr),
+            0);
+  EXPECT_EQ(o, (Options{99, 1, 99, 99, 0, 99}));
+  EXPECT_EQ(tarnwick_helper_profile_get_options(p.get(), &o.spell_consonant_words, nullptr,
+                                                &o.use_dictionary, &o.read_text_symbols, nullptr,
+                                                &o.join_postpositions_to_numbers),
+            0);
+  EXPECT_EQ(o, (Options{4, 1, 0, 1, 0, 1}));
+  EXPECT_EQ(tarnwick_helper_profile_get_options(p.get(), nullptr, nullptr, nullptr, nullptr,
+                                                nullptr, nullptr),
+            0);
+
+  Options untouched;
+  EXPECT_EQ(tarnwick_helper_profile_get_options(
+                nullptr, &untouched.spell_consonant_words, &untouched.dictionary_first,
+                &untouched.use_dictionary, &untouched.read_text_symbols,
+                &untouched.join_prepositions_to_numbers, &untouched.join_postpositions_to_numbers),
+            -1);
+  EXPECT_EQ(untouched, Options{});
 }
 
 TEST(Profile, AddFunctionsKeepOrderAndDuplicatesAndRefuseEmptyKeys) {

@@ -44,6 +44,7 @@ struct Api {
   decltype(&tarnwick_helper_profile_destroy) profile_destroy = nullptr;
   decltype(&tarnwick_helper_profile_clear) profile_clear = nullptr;
   decltype(&tarnwick_helper_profile_set_options) profile_set_options = nullptr;
+  decltype(&tarnwick_helper_profile_get_options) profile_get_options = nullptr;
   decltype(&tarnwick_helper_profile_set_decimal_point) profile_set_decimal_point = nullptr;
   decltype(&tarnwick_helper_profile_add_preposition) profile_add_preposition = nullptr;
   decltype(&tarnwick_helper_profile_add_postposition) profile_add_postposition = nullptr;
@@ -82,6 +83,7 @@ class LoadedLibrary : public ::testing::Environment {
     TARNWICK_RESOLVE(profile_destroy);
     TARNWICK_RESOLVE(profile_clear);
     TARNWICK_RESOLVE(profile_set_options);
+    TARNWICK_RESOLVE(profile_get_options);
     TARNWICK_RESOLVE(profile_set_decimal_point);
     TARNWICK_RESOLVE(profile_add_preposition);
     TARNWICK_RESOLVE(profile_add_postposition);
@@ -385,6 +387,26 @@ TEST(Profile, EveryFunctionIgnoresANullProfile) {
   FillProfile(nullptr);
   TheApi().profile_clear(nullptr);
   TheApi().profile_destroy(nullptr);
+  unsigned int count = 5;
+  int flag = 5;
+  EXPECT_EQ(TheApi().profile_get_options(nullptr, &count, &flag, &flag, &flag, &flag, &flag), -1);
+  EXPECT_EQ(count, 5u);
+  EXPECT_EQ(flag, 5);
+}
+
+TEST(Profile, OptionsReadBackAsTheyWereSet) {
+  const Api& api = TheApi();
+  tarnwick_helper_profile* profile = api.profile_create();
+  ASSERT_NE(profile, nullptr) << "tarnwick_helper_profile_create returned NULL";
+  api.profile_set_options(profile, 7, 2, 0, -1, 0, 1);
+  unsigned int count = 0;
+  int flags[5] = {9, 9, 9, 9, 9};
+  EXPECT_EQ(api.profile_get_options(profile, &count, &flags[0], &flags[1], &flags[2], &flags[3],
+                                    &flags[4]),
+            0);
+  EXPECT_EQ(count, 7u);
+  EXPECT_EQ(std::vector<int>(flags, flags + 5), (std::vector<int>{1, 0, 1, 0, 1}));
+  api.profile_destroy(profile);
 }
 
 // ---------------------------------------------------------------------------

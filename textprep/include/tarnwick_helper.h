@@ -60,6 +60,13 @@ TARNWICK_HELPER_API void tarnwick_helper_profile_set_options(
     tarnwick_helper_profile* profile, unsigned int spell_consonant_words, int dictionary_first,
     int use_dictionary, int read_text_symbols, int join_prepositions_to_numbers,
     int join_postpositions_to_numbers);
+/* Reads the options back; each non-null pointer receives its value (the
+ * booleans as 0 or 1), so a caller can change some and keep the rest.
+ * Returns 0, or -1 when profile is null. */
+TARNWICK_HELPER_API int tarnwick_helper_profile_get_options(
+    const tarnwick_helper_profile* profile, unsigned int* spell_consonant_words,
+    int* dictionary_first, int* use_dictionary, int* read_text_symbols,
+    int* join_prepositions_to_numbers, int* join_postpositions_to_numbers);
 TARNWICK_HELPER_API void tarnwick_helper_profile_set_decimal_point(
     tarnwick_helper_profile* profile, const tarnwick_helper_char* text);
 TARNWICK_HELPER_API void tarnwick_helper_profile_add_preposition(tarnwick_helper_profile* profile,

@@ -71,6 +71,25 @@ void tarnwick_helper_profile_set_options(tarnwick_helper_profile* profile,
   });
 }
 
+int tarnwick_helper_profile_get_options(const tarnwick_helper_profile* profile,
+                                        unsigned int* spell_consonant_words,
+                                        int* dictionary_first, int* use_dictionary,
+                                        int* read_text_symbols, int* join_prepositions_to_numbers,
+                                        int* join_postpositions_to_numbers) {
+  if (profile == nullptr) return -1;
+  const Profile& p = profile->profile;
+  if (spell_consonant_words != nullptr) *spell_consonant_words = p.spell_consonant_words;
+  const auto put = [](int* target, bool value) {
+    if (target != nullptr) *target = value ? 1 : 0;
+  };
+  put(dictionary_first, p.dictionary_first);
+  put(use_dictionary, p.use_dictionary);
+  put(read_text_symbols, p.read_text_symbols);
+  put(join_prepositions_to_numbers, p.join_prepositions_to_numbers);
+  put(join_postpositions_to_numbers, p.join_postpositions_to_numbers);
+  return 0;
+}
+
 void tarnwick_helper_profile_set_decimal_point(tarnwick_helper_profile* profile,
                                                const tarnwick_helper_char* text) {
   ChangeProfile(profile, [&](Profile& p) { p.decimal_point = TextFromC(text); });

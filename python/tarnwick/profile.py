@@ -1,0 +1,277 @@
+"""A Profile of the library: its settings and lists, and preparation with it."""
+
+import ctypes
+import os
+import threading
+from contextlib import contextmanager
+from typing import Dict, List, Optional, Union
+
+from . import _utf16
+from .library import Library, LibraryError, resolve
+
+PathOrText = Union[str, "os.PathLike[str]"]
+
+_OPTION_NAMES = ("spell_consonant_words", "dictionary_first", "use_dictionary",
+                 "read_text_symbols", "join_prepositions_to_numbers",
+                 "join_postpositions_to_numbers")
+# Loader statuses.
+_LOAD_OK, _LOAD_WARNINGS, _LOAD_ERRORS = 0, 1, 2
+# The first buffer for the loader's messages, in UTF-16 units; a longer text
+# is fetched whole with the check function.
+_MESSAGE_CAPACITY = 4096
+
+
+class ProfileError(ValueError):
+    """A profile document the library refused; nothing of it was applied.
+
+    `messages` holds the library's lines ("error: ..." and "warning: ...");
+    the text of the exception names the file, when there was one."""
+
+    def __init__(self, messages: List[str], source: Optional[str] = None):
+        self.messages = messages
+        self.source = source
+        prefix = f"{source}: " if source else ""
+        super().__init__("\n".join(prefix + line for line in messages))
+
+
+class _SharedLock:
+    """Many readers or one writer: the library lets preparations share an
+    unchanged profile, while a change must not overlap any other call."""
+
+    def __init__(self):
+        self._condition = threading.Condition()
+        self._readers = 0
+        self._writing = False
+
+    @contextmanager
+    def reading(self):
+        with self._condition:
+            self._condition.wait_for(lambda: not self._writing)
+            self._readers += 1
+        try:
+            yield
+        finally:
+            with self._condition:
+                self._readers -= 1
+                self._condition.notify_all()
+
+    @contextmanager
+    def writing(self):
+        with self._condition:
+            self._condition.wait_for(lambda: not self._writing and self._readers == 0)
+            self._writing = True
+        try:
+            yield
+        finally:
+            with self._condition:
+                self._writing = False
+                self._condition.notify_all()
+
+
+def _document(json_text_or_path: PathOrText):
+    """The UTF-8 bytes of a profile document and the file it came from (None
+    for a text). A str whose first non-blank character is "{" is the
+    document itself; anything else names a file."""
+    if isinstance(json_text_or_path, str) and json_text_or_path.lstrip().startswith("{"):
+        data, source = json_text_or_path.encode("utf-8"), None
+    else:
+        source = os.fspath(json_text_or_path)
+        with open(source, "rb") as file:
+            data = file.read()
+    nul = data.find(b"\0")
+    if nul >= 0:
+        raise ValueError(f"{source or 'the profile document'}: a NUL byte at byte {nul}")
+    return data, source
+
+
+class Profile:
+    """The library's settings record. Use it as a context manager, or call
+    close(); it is also released when collected."""
+
+    def __init__(self, library: Optional[Library] = None):
+        self._library = resolve(library)
+        self._lock = _SharedLock()
+        self._handle = self._library.dll.tarnwick_helper_profile_create()
+        if not self._handle:
+            raise MemoryError("tarnwick_helper_profile_create returned NULL: out of memory")
+
+    def close(self) -> None:
+        """Releases the profile; later calls on it raise ValueError."""
+        handle = getattr(self, "_handle", None)
+        if handle:
+            with self._lock.writing():
+                self._handle = None
+                self._library.dll.tarnwick_helper_profile_destroy(handle)
+
+    def __del__(self):
+        self.close()
+
+    def __enter__(self) -> "Profile":
+        return self
+
+    def __exit__(self, *exc_info) -> None:
+        self.close()
+
+    def _live(self):
+        if not self._handle:
+            raise ValueError("the profile is closed")
+        return self._handle
+
+    def _change(self, name: str, *arguments) -> None:
+        with self._lock.writing():
+            getattr(self._library.dll, "tarnwick_helper_profile_" + name)(self._live(), *arguments)
+
+    # ---- options ---------------------------------------------------------
+
+    def get_options(self) -> Dict[str, Union[int, bool]]:
+        """The six options: spell_consonant_words as an int, the rest as bools."""
+        count = ctypes.c_uint()
+        flags = [ctypes.c_int() for _ in range(5)]
+        with self._lock.reading():
+            self._library.dll.tarnwick_helper_profile_get_options(
+                self._live(), ctypes.byref(count), *(ctypes.byref(flag) for flag in flags))
+        values = [count.value] + [flag.value != 0 for flag in flags]
+        return dict(zip(_OPTION_NAMES, values))
+
+    def set_options(self, *, spell_consonant_words: Optional[int] = None,
+                    dictionary_first: Optional[bool] = None,
+                    use_dictionary: Optional[bool] = None,
+                    read_text_symbols: Optional[bool] = None,
+                    join_prepositions_to_numbers: Optional[bool] = None,
+                    join_postpositions_to_numbers: Optional[bool] = None) -> None:
+        """Sets the options given; the others keep their current values."""
+        given = {
+            "spell_consonant_words": spell_consonant_words,
+            "dictionary_first": dictionary_first,
+            "use_dictionary": use_dictionary,
+            "read_text_symbols": read_text_symbols,
+            "join_prepositions_to_numbers": join_prepositions_to_numbers,
+            "join_postpositions_to_numbers": join_postpositions_to_numbers,
+        }
+        if spell_consonant_words is not None and (
+                not isinstance(spell_consonant_words, int)
+                or not 0 <= spell_consonant_words <= 0xFFFFFFFF):
+            raise ValueError("spell_consonant_words must be an int in [0, 4294967295], not "
+                             f"{spell_consonant_words!r}")
+        with self._lock.writing():
+            handle = self._live()
+            count = ctypes.c_uint()
+            flags = [ctypes.c_int() for _ in range(5)]
+            self._library.dll.tarnwick_helper_profile_get_options(
+                handle, ctypes.byref(count), *(ctypes.byref(flag) for flag in flags))
+            values = [count.value] + [flag.value for flag in flags]
+            for position, name in enumerate(_OPTION_NAMES):
+                if given[name] is not None:
+                    values[position] = int(given[name]) if position == 0 else int(bool(given[name]))
+            self._library.dll.tarnwick_helper_profile_set_options(handle, *values)
+
+    def set_decimal_point(self, text: str) -> None:
+        """The word for a decimal mark: "." reads "точка", "," reads "запятая",
+        another text is read as it stands, and "" switches the reading off."""
+        self._change("set_decimal_point", _utf16.to_units(text, "decimal point"))
+
+    # ---- lists -----------------------------------------------------------
+
+    @staticmethod
+    def _key(key: str, what: str) -> ctypes.Array:
+        if _utf16.require_str(key, what) == "":
+            raise ValueError(f"{what} is empty; the library would ignore it")
+        return _utf16.to_units(key, what)
+
+    def add_preposition(self, word: str) -> None:
+        self._change("add_preposition", self._key(word, "preposition"))
+
+    def add_postposition(self, word: str) -> None:
+        self._change("add_postposition", self._key(word, "postposition"))
+
+    def add_dictionary(self, key: str, value: str) -> None:
+        self._change("add_dictionary", self._key(key, "dictionary key"),
+                     _utf16.to_units(value, "dictionary value"))
+
+    def add_unicode(self, code: Union[int, str], in_word: str, alone: str) -> None:
+        """A reading of one character: `in_word` where it touches a letter,
+        `alone` on its own. `code` is the character or its code point."""
+        if isinstance(code, str):
+            if len(code) != 1:
+                raise ValueError(f"code {code!r} is not one character")
+            code = ord(code)
+        if isinstance(code, bool) or not isinstance(code, int):
+            raise TypeError(f"code must be int or a one-character str, not {type(code).__name__}")
+        if not 0 < code <= 0xFFFF:
+            raise ValueError(
+                f"code {code} is outside U+0001 to U+FFFF; the library reads single UTF-16 "
+                "units, so it would never match")
+        self._change("add_unicode", code, _utf16.to_units(in_word, "in_word"),
+                     _utf16.to_units(alone, "alone"))
+
+    def add_latin(self, key: str, value: str) -> None:
+        self._change("add_latin", self._key(key, "Latin key"),
+                     _utf16.to_units(value, "Latin value"))
+
+    def add_single_latin(self, key: str, value: str) -> None:
+        self._change("add_single_latin", self._key(key, "single Latin key"),
+                     _utf16.to_units(value, "single Latin value"))
+
+    def add_text_symbol(self, key: str, value: str) -> None:
+        _utf16.require_str(key, "text symbol")
+        if _utf16.unit_count(key) != 1:
+            raise ValueError(f"text symbol {key!r} is not one UTF-16 unit; the library would "
+                             "ignore it")
+        self._change("add_text_symbol", _utf16.to_units(key, "text symbol"),
+                     _utf16.to_units(value, "text symbol reading"))
+
+    def clear(self) -> None:
+        """Back to the defaults, with every list empty."""
+        self._change("clear")
+
+    # ---- profile documents -----------------------------------------------
+
+    def load(self, json_text_or_path: PathOrText, strict: bool = False) -> List[str]:
+        """Applies a JSON profile document, given as its text or as a path:
+        its lists are appended and only the options it names are set. Returns
+        the library's warnings (entries it would ignore); with strict they are
+        errors. On errors nothing is applied and ProfileError is raised."""
+        load_json = self._library.function("tarnwick_helper_profile_load_json")
+        check_json = self._library.function("tarnwick_helper_profile_check_json")
+        data, source = _document(json_text_or_path)
+        strict_flag = 1 if strict else 0
+        buffer = (ctypes.c_uint16 * _MESSAGE_CAPACITY)()
+        size = ctypes.c_int()
+        with self._lock.writing():
+            status = load_json(self._live(), data, strict_flag, buffer, _MESSAGE_CAPACITY,
+                               ctypes.byref(size))
+        if status < 0:
+            raise LibraryError("tarnwick_helper_profile_load_json failed (out of memory)")
+        if size.value > _MESSAGE_CAPACITY:
+            # Cut short: the check gives the same messages and applies nothing.
+            capacity = size.value
+            buffer = (ctypes.c_uint16 * capacity)()
+            if check_json(data, strict_flag, buffer, capacity, ctypes.byref(size)) < 0:
+                raise LibraryError("tarnwick_helper_profile_check_json failed (out of memory)")
+            if size.value > capacity:
+                raise LibraryError("tarnwick_helper_profile_check_json gave longer messages "
+                                   "than the loader")
+        # Each message ends in "\n"; a message may quote other line breaks.
+        messages = _utf16.from_units(buffer, max(size.value - 1, 0)).split("\n")[:-1]
+        if status == _LOAD_ERRORS:
+            raise ProfileError(messages, source)
+        if status not in (_LOAD_OK, _LOAD_WARNINGS):
+            raise LibraryError(f"tarnwick_helper_profile_load_json returned {status}")
+        return messages
+
+    def load_default(self) -> None:
+        """Applies the default profile compiled into the library."""
+        load_default = self._library.function("tarnwick_helper_profile_load_default")
+        with self._lock.writing():
+            if load_default(self._live()) != 0:
+                raise LibraryError("tarnwick_helper_profile_load_default failed (out of memory)")
+
+    # ---- preparation -----------------------------------------------------
+
+    def prepare(self, text: str, single_character: bool = False) -> str:
+        """The text as the stress lexicon should receive it."""
+        units = _utf16.to_units(text)
+        with self._lock.reading():
+            return self._library.text_result(
+                "tarnwick_helper_prepare", self._live(), units, 1 if single_character else 0,
+                expected_units=len(units))

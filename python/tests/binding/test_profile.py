@@ -1,0 +1,157 @@
+"""Profile against the native library: options read back and kept, every add
+function seen in preparation, refused entries, clearing, release, threads."""
+
+import gc
+import threading
+
+import pytest
+
+import tarnwick
+
+DEFAULTS = {
+    "spell_consonant_words": 1, "dictionary_first": False, "use_dictionary": True,
+    "read_text_symbols": False, "join_prepositions_to_numbers": False,
+    "join_postpositions_to_numbers": False,
+}
+
+
+@pytest.fixture
+def profile(library):
+    with tarnwick.Profile(library) as fresh:
+        yield fresh
+
+
+def test_options_not_given_keep_their_values(profile):
+    assert profile.get_options() == DEFAULTS
+    profile.set_options(dictionary_first=True, read_text_symbols=1)
+    profile.set_options(spell_consonant_words=7)
+    assert profile.get_options() == dict(DEFAULTS, dictionary_first=True, read_text_symbols=True,
+                                         spell_consonant_words=7)
+    profile.set_options(use_dictionary=False, dictionary_first=False)
+    assert profile.get_options() == dict(DEFAULTS, read_text_symbols=True,
+                                         spell_consonant_words=7, use_dictionary=False)
+    profile.set_options(spell_consonant_words=0xFFFFFFFF)
+    assert profile.get_options()["spell_consonant_words"] == 0xFFFFFFFF
+
+
+def test_options_take_effect(profile):
+    assert profile.prepare("ФСБ") == "эфэсбэ"
+    profile.set_options(spell_consonant_words=0)
+    assert profile.prepare("ФСБ") == "ФСБ"
+    profile.add_text_symbol("%", "процент")
+    assert profile.prepare("5%") == "5%"
+    profile.set_options(read_text_symbols=True)
+    assert profile.prepare("5%") == "5 процент"
+    assert profile.prepare("ФСБ") == "ФСБ"  # kept while another option changed
+
+
+@pytest.mark.parametrize("arguments,error", [
+    ({"spell_consonant_words": -1}, ValueError),
+    ({"spell_consonant_words": 2**32}, ValueError),
+    ({"spell_consonant_words": "1"}, ValueError),
+    ({"use_dictionaries": True}, TypeError),
+])
+def test_set_options_refuses(arguments, error, profile):
+    with pytest.raises(error):
+        profile.set_options(**arguments)
+    assert profile.get_options() == DEFAULTS
+
+
+# (method, arguments, text, prepared) on a fresh profile.
+FILL_CASES = [
+    ("add_dictionary", ("т.е.", "то есть"), "т.е. так", "то есть так"),
+    ("add_unicode", ("№", "номер", "знак номера"), "№ 5", "знак номера 5"),
+    ("add_unicode", (0x2116, "номер", "знак номера"), "дом№", "домномер"),
+    ("add_text_symbol", ("%", "процент"), "5%", "5%"),  # read_text_symbols is off
+    ("add_preposition", ("в",), "в доме", "в\ue000доме"),
+    ("add_postposition", ("же",), "он же", "он\ue000же"),
+    ("add_latin", ("sh", "ш"), "shop", "шop"),
+    ("add_single_latin", ("b", "бэ"), "a b", "a бэ"),
+    ("set_decimal_point", (",",), "3,14", "3 запятая 14"),
+    ("set_decimal_point", ("целых",), "3,14", "3 целых 14"),
+]
+
+
+@pytest.mark.parametrize("method,arguments,text,prepared", FILL_CASES)
+def test_every_setter_reaches_preparation(method, arguments, text, prepared, profile):
+    getattr(profile, method)(*arguments)
+    assert profile.prepare(text) == prepared
+
+
+@pytest.mark.parametrize("method,arguments,error,message", [
+    ("add_dictionary", ("", "x"), ValueError, "dictionary key is empty"),
+    ("add_preposition", ("",), ValueError, "preposition is empty"),
+    ("add_latin", ("a\0b", "x"), ValueError, "NUL character at index 1"),
+    ("add_text_symbol", ("%%", "x"), ValueError, "is not one UTF-16 unit"),
+    ("add_text_symbol", ("\U0001F600", "x"), ValueError, "is not one UTF-16 unit"),
+    ("add_unicode", (0x1F600, "a", "b"), ValueError, "outside U\\+0001 to U\\+FFFF"),
+    ("add_unicode", (0, "a", "b"), ValueError, "outside U\\+0001 to U\\+FFFF"),
+    ("add_unicode", ("ab", "a", "b"), ValueError, "not one character"),
+    ("add_dictionary", ("a", None), TypeError, "dictionary value must be str"),
+])
+def test_entries_the_library_would_ignore_are_refused(method, arguments, error, message,
+                                                      profile):
+    with pytest.raises(error, match=message):
+        getattr(profile, method)(*arguments)
+
+
+def test_clear_returns_to_the_defaults(profile):
+    profile.set_options(spell_consonant_words=0, use_dictionary=False)
+    profile.add_dictionary("дом", "здание")
+    profile.clear()
+    assert profile.get_options() == DEFAULTS
+    assert profile.prepare("дом ФСБ") == "дом эфэсбэ"
+
+
+def test_a_closed_profile_refuses_calls(library):
+    with tarnwick.Profile(library) as profile:
+        profile.add_dictionary("a", "b")
+    profile.close()  # a second close does nothing
+    with pytest.raises(ValueError, match="the profile is closed"):
+        profile.prepare("a")
+    with pytest.raises(ValueError, match="the profile is closed"):
+        profile.add_preposition("в")
+
+
+def test_profiles_are_released_when_closed_or_collected(library_path):
+    library = tarnwick.Library(library_path)
+    destroy = library.dll.tarnwick_helper_profile_destroy
+    destroyed = []
+
+    def recording_destroy(handle):
+        destroyed.append(handle)
+        destroy(handle)
+
+    library.dll.tarnwick_helper_profile_destroy = recording_destroy
+    with tarnwick.Profile(library) as kept:
+        handle = kept._handle
+    assert destroyed == [handle]
+    dropped = tarnwick.Profile(library)
+    handle = dropped._handle
+    del dropped
+    gc.collect()
+    assert destroyed[-1] == handle and len(destroyed) == 2
+
+
+def test_preparations_share_a_profile_while_another_thread_changes_it(profile):
+    profile.add_dictionary("ключ0ключ", "значение")
+    failures = []
+
+    def prepare():
+        for _ in range(200):
+            result = profile.prepare("ключ0ключ ФСБ")
+            if result != "значение эфэсбэ":
+                failures.append(result)
+
+    def change():
+        for n in range(1, 200):
+            profile.add_dictionary(f"ключ{n}ключ", "другое")
+
+    threads = [threading.Thread(target=prepare) for _ in range(3)] + [
+        threading.Thread(target=change)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert failures == []
+    assert profile.prepare("ключ199ключ") == "другое"
