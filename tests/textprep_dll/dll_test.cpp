@@ -689,12 +689,13 @@ TEST(Prepare, TracedShowsTheSteps) {
 
 // The DLL classifies with its own C runtime (msvcrt.dll), whose locale a
 // client's runtime never sets: these results are what every client gets,
-// whatever locale it runs in. The same texts give other results in the Linux
-// build under C.UTF-8.
+// whatever locale it runs in. They match neither glibc locale: « and the thin
+// space U+2009 are punctuation and space as under C.UTF-8 (under C they are
+// neither), while É is not lowered, as under C (C.UTF-8 lowers it).
 TEST(CharacterClasses, TheDllsOwnRuntimeDecides) {
   const TextCase kNumeric[] = {
       {L"10\x00AB" L"30", L"10-30"},       // « between numbers: punctuation here
-      {L"10\x00A0:\x00A0" L"30", L"10:30"},  // no-break spaces around a colon
+      {L"10\x00A0:\x00A0" L"30", L"10:30"},  // no-break spaces: the library's own rule
       {L"10\x2009:\x2009" L"30", L"10:30"},  // thin spaces around a colon
       {L"10\x2014" L"30", L"10-30"},       // em dash
   };
