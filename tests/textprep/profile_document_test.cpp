@@ -2,6 +2,7 @@
 // documents, the strict flag, layering of documents, and the shipped default.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -30,15 +31,18 @@ struct Loaded {
   std::u16string messages;
 };
 
-// Loads `json` into `profile` and reads the messages back by their size.
+// Loads `json` into `profile` with room for every message of these tests (a
+// load cannot be repeated to learn their size).
 Loaded Load(tarnwick_helper_profile* profile, const std::string& json, int strict) {
+  constexpr int kRoom = 4096;
+  std::u16string messages(kRoom, u'\0');
   int size = -7;
-  const int status =
-      tarnwick_helper_profile_load_json(profile, json.c_str(), strict, nullptr, 0, &size);
+  const int status = tarnwick_helper_profile_load_json(profile, json.c_str(), strict,
+                                                       messages.data(), kRoom, &size);
   if (status < 0) return {status, u""};
-  std::u16string messages(static_cast<std::size_t>(size), u'\0');
-  tarnwick_helper_profile_check_json(json.c_str(), strict, messages.data(), size, nullptr);
-  messages.resize(static_cast<std::size_t>(size) - 1);
+  EXPECT_GE(size, 1);
+  EXPECT_LE(size, kRoom);
+  messages.resize(static_cast<std::size_t>(std::clamp(size, 1, kRoom)) - 1);
   return {status, messages};
 }
 
@@ -82,6 +86,17 @@ const DocumentCase kDocuments[] = {
     {R"({"unicode": [{"code": "№", "alone": "номер"}, {"code": 8470, "alone": "знак"}]})",
      TARNWICK_HELPER_LOAD_WARNINGS,
      u"warning: unicode[1].code: U+2116 has an earlier entry; only the first is used\n"},
+    {R"({"dictionary": [["руб.", "рубля"], ["т.е.", "то есть"], ["РУБ.", "рублей"]],
+        "latin": [["sh", "ш"], ["SH", "щ"]]})",
+     TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: dictionary[2][0]: \"РУБ.\" has an earlier entry; only the first is used\n"
+     u"warning: latin[1][0]: \"SH\" has an earlier entry; only the first is used\n"},
+    {R"({"single_latin": [["a", "эй"], ["b", "би"], [" A", "а"]], "text_symbols": [["%", "x"], ["%", "y"]]})",
+     TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: single_latin[2][0]: \" A\" is also single_latin[0], whose reading this one "
+     u"replaces\n"
+     u"warning: text_symbols[1][0]: \"%\" is also text_symbols[0], whose reading this one "
+     u"replaces\n"},
     {R"({"options": {"use_dictionary": "yes", "spell_consonant_words": -1, "frob": true}})",
      TARNWICK_HELPER_LOAD_ERRORS,
      u"error: options.use_dictionary: expected true, false or an integer\n"
@@ -193,9 +208,15 @@ TEST(ProfileDocument, DocumentsLayer) {
   EXPECT_EQ(p.unicode[0].in_word, u"номер");
   EXPECT_EQ(p.unicode[0].alone, u"");
 
-  // An entry for a code the profile already reads is never used: said so.
-  const Loaded again = Load(profile.get(), R"({"unicode": [{"code": 8470, "alone": "знак"}]})", 0);
-  EXPECT_EQ(again.status, TARNWICK_HELPER_LOAD_WARNINGS);
+  // An entry for a code or a dictionary key the profile already has is never
+  // used: said so. A letter reading given again replaces the earlier one.
+  EXPECT_EQ(Load(profile.get(),
+                 R"({"unicode": [{"code": 8470, "alone": "знак"}],
+                     "dictionary": [["Т.Е.", "это"]], "single_latin": [["a", "а"]]})",
+                 0)
+                .messages,
+            u"warning: unicode[0].code: U+2116 has an earlier entry; only the first is used\n"
+            u"warning: dictionary[0][0]: \"Т.Е.\" has an earlier entry; only the first is used\n");
   EXPECT_EQ(tarnwick_helper_profile_check_json(R"({"unicode": [{"code": 8470}]})", 0, nullptr, 0,
                                                nullptr),
             TARNWICK_HELPER_LOAD_OK);
@@ -225,6 +246,19 @@ TEST(ProfileDocument, MessagesFollowTheOutputBufferProtocol) {
         return size;
       },
       u"warning: dictionary[0][0]: empty key\nwarning: latin[0][0]: empty key\n")));
+  // A load with an error applies nothing, so it can be repeated as often as
+  // the protocol is checked.
+  ProfileHandle profile(tarnwick_helper_profile_create());
+  const char* faulty = R"({"dictionary": [["", "x"]], "latin": 5})";
+  EXPECT_TRUE(NoFault(CheckOutputBuffer(
+      [&](tarnwick_helper_char* out, int capacity) {
+        int size = 0;
+        tarnwick_helper_profile_load_json(profile.get(), faulty, 0, out, capacity, &size);
+        return size;
+      },
+      u"warning: dictionary[0][0]: empty key\n"
+      u"error: latin: expected an array of [key, value] pairs\n")));
+  EXPECT_TRUE(profile->profile.dictionary.empty());
   int size = -7;
   EXPECT_EQ(tarnwick_helper_profile_check_json("{}", 0, nullptr, 0, &size), 0);
   EXPECT_EQ(size, 1);

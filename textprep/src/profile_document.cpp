@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -207,6 +208,10 @@ class DocumentReader {
   DocumentReader(Profile& profile, std::vector<ProfileMessage>& messages)
       : profile_(profile), messages_(messages) {
     for (const UnicodeEntry& entry : profile.unicode) codes_.insert(entry.code);
+    // In these lists the first entry for a key wins, so a key the profile
+    // already holds is never used again.
+    for (const TextPair& pair : profile.dictionary) keys_["dictionary"].emplace(LowerText(pair.key), "");
+    for (const TextPair& pair : profile.latin) keys_["latin"].emplace(LowerText(pair.key), "");
   }
 
   void Read(const Json& document) {
@@ -343,7 +348,28 @@ class DocumentReader {
       std::optional<std::u16string> key = Text(pair[0], Indexed(where, 0));
       std::optional<std::u16string> value = Text(pair[1], Indexed(where, 1));
       if (!key || !value || !KeyKept(*key, pair[0], rule, Indexed(where, 0))) continue;
+      Repeated(name, where, *key, pair[0], rule);
       pairs.push_back(TextPair{std::move(*key), std::move(*value)});
+    }
+  }
+
+  // Warns about a key the list already has, compared as its reader compares
+  // keys. In dictionary and latin the first entry for a key wins (a later one
+  // no longer finds its key); in single_latin and text_symbols the last one
+  // does, which layering relies on, so only a repeat inside one document
+  // loses an entry there.
+  void Repeated(const std::string& name, const std::string& where, const std::u16string& key,
+                const Json& json_key, KeyRule rule) {
+    const std::u16string folded = LowerText(rule == KeyRule::kAny ? key : TrimText(key));
+    if (folded.empty()) return;  // blank: warned about already
+    const auto [earlier, added] = keys_[name].emplace(folded, where);
+    if (added) return;
+    if (rule == KeyRule::kAny) {
+      Warn(Indexed(where, 0), json_key.dump() + " has an earlier entry; only the first is used");
+    } else {
+      Warn(Indexed(where, 0),
+           json_key.dump() + " is also " + earlier->second + ", whose reading this one replaces");
+      earlier->second = where;
     }
   }
 
@@ -409,6 +435,8 @@ class DocumentReader {
   Profile& profile_;
   std::vector<ProfileMessage>& messages_;
   std::unordered_set<std::uint32_t> codes_;  // codes that already have an entry
+  // Per list, the folded keys met so far and where (empty: in the profile).
+  std::unordered_map<std::string, std::unordered_map<std::u16string, std::string>> keys_;
 };
 
 }  // namespace
