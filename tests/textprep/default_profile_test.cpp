@@ -55,7 +55,7 @@ TEST(DefaultProfile, ReadsAccentedLatinLettersAndSymbols) {
     const char16_t* text;
     const char16_t* prepared;
   };
-  const Case kCases[] = {
+  constexpr Case kCases[] = {
       {u"Café", u"кафе"},
       {u"CAFÉ", u"кафе"},
       {u"Müller", u"мюллер"},

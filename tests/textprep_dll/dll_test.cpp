@@ -615,7 +615,7 @@ TEST(ProfileDocument, StatusAndMessages) {
     int status;
     const wchar_t* messages;
   };
-  const Case kCases[] = {
+  constexpr Case kCases[] = {
       {"{\"prepositions\": [\"\xD0\xB2\"]}", 0, TARNWICK_HELPER_LOAD_OK, L""},
       {"{\"text_symbols\": [[\"%%\", \"x\"]]}", 0, TARNWICK_HELPER_LOAD_WARNINGS,
        L"warning: text_symbols[0][0]: \"%%\" is not one character\n"},
@@ -693,7 +693,7 @@ TEST(Prepare, TracedShowsTheSteps) {
 // space U+2009 are punctuation and space as under C.UTF-8 (under C they are
 // neither), while É is not lowered, as under C (C.UTF-8 lowers it).
 TEST(CharacterClasses, TheDllsOwnRuntimeDecides) {
-  const TextCase kNumeric[] = {
+  constexpr TextCase kNumeric[] = {
       {L"10\x00AB" L"30", L"10-30"},       // « between numbers: punctuation here
       {L"10\x00A0:\x00A0" L"30", L"10:30"},  // no-break spaces: the library's own rule
       {L"10\x2009:\x2009" L"30", L"10:30"},  // thin spaces around a colon
@@ -707,7 +707,7 @@ TEST(CharacterClasses, TheDllsOwnRuntimeDecides) {
   ScopedProfile profile;
   ASSERT_NE(profile.Get(), nullptr) << "tarnwick_helper_profile_create returned NULL";
   TheApi().profile_add_dictionary(profile.Get(), L"\x00E9", L"e");
-  const TextCase kPrepared[] = {
+  constexpr TextCase kPrepared[] = {
       {L"\x00A0\x0434\x043E\x043C\x2009", L"\x0434\x043E\x043C"},  // trimmed: spaces here
       {L"\x00C9", L"\x00C9"},                                         // É: not lowered
       {L"\x00E9", L"e"},
