@@ -110,6 +110,10 @@ const DocumentCase kDocuments[] = {
      u"error: unicode: expected an array of entries\n"},
     {R"({"prepositionz": []})", TARNWICK_HELPER_LOAD_ERRORS,
      u"error: prepositionz: unknown member\n"},
+    {R"({"a\nb": 1, "options": {"": 1, "x y": 2}, "unicode": [{"code": 65, "\"": 3}]})",
+     TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: \"a\\nb\": unknown member\nerror: options.\"\": unknown member\n"
+     u"error: options.\"x y\": unknown member\nerror: unicode[0].\"\\\"\": unknown member\n"},
     {R"({"decimal_point": ",", "options": {}, "decimal_point": "."})",
      TARNWICK_HELPER_LOAD_WARNINGS,
      u"warning: decimal_point: repeated member; only the last one counts\n"},

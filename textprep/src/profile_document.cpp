@@ -81,6 +81,15 @@ std::string WellFormed(std::string_view bytes) {
   return out;
 }
 
+// A member's name as a message shows it: as it stands when it is a plain
+// word, else quoted, so that no name can break a message's line.
+std::string MemberName(const std::string& name) {
+  const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+  return plain ? name : nlohmann::json(name).dump();
+}
+
 std::string CodeName(std::uint32_t code) {
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
@@ -185,7 +194,7 @@ class RepeatedMembers {
       if (frame.array) {
         path = Indexed(path, frame.count - 1);
       } else {
-        path += (path.empty() ? "" : ".") + frame.key;
+        path += (path.empty() ? "" : ".") + MemberName(frame.key);
       }
     }
     return path;
@@ -236,7 +245,7 @@ class DocumentReader {
       } else if (name == "unicode") {
         Unicode(value);
       } else {
-        Error(name, "unknown member");
+        Error(MemberName(name), "unknown member");
       }
     }
   }
@@ -275,7 +284,7 @@ class DocumentReader {
   void Options(const Json& options) {
     if (!options.is_object()) return Error("options", "expected an object");
     for (const auto& [name, value] : options.items()) {
-      const std::string where = "options." + name;
+      const std::string where = "options." + MemberName(name);
       if (name == "spell_consonant_words") {
         if (value.is_boolean()) {
           profile_.spell_consonant_words = value.get<bool>() ? 1 : 0;
@@ -411,7 +420,7 @@ class DocumentReader {
       bool known = true;
       for (const auto& [name, value] : entry.items()) {
         if (name != "code" && name != "in_word" && name != "alone") {
-          Error(where + "." + name, "unknown member");
+          Error(where + "." + MemberName(name), "unknown member");
           known = false;
         }
       }
