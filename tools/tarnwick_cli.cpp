@@ -1,95 +1,38 @@
-// Prepares text the way a client does and shows each stage of the road:
-// prepare with a profile, the text after the stress lexicon is finished, and
-// the chunks for synthesis. With --trace it also shows the text after every
-// preparation step that changed it.
-#include <cstdio>
-#include <cstring>
+// Prepares text the way a client does, through the library's C interface
+// alone, and shows each stage of the road: prepare with a profile, the text
+// after the stress lexicon is finished, and the chunks for synthesis. With
+// --trace it also shows the text after every preparation step that changed
+// it; --check only checks profile documents. See kUsage for every option.
+#include <clocale>
 #include <iostream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "c_profile.h"
-#include "pipeline.h"
-#include "profile_json.h"
+#include "cli_options.h"
+#include "cli_profiles.h"
+#include "cli_report.h"
 #include "tarnwick_helper.h"
 #include "utf8.h"
 
 namespace {
 
-using tarnwick_tools::Utf16ToUtf8;
-using tarnwick_tools::Utf8ToUtf16;
+using tarnwick_tools::Chunk;
+using tarnwick_tools::CliOptions;
+using tarnwick_tools::DecodeUtf8;
+using tarnwick_tools::TextReport;
+using tarnwick_tools::TraceStep;
 
-constexpr char16_t kPrimaryBreaks[] = u".?!";
-constexpr int kPrimaryPause = 400;
-constexpr char16_t kSecondaryBreaks[] = u",;:";
-constexpr int kSecondaryPause = 200;
-
-const char kUsage[] =
-    "usage: tarnwick_cli [--profile FILE] [--single] [--trace] [TEXT...]\n"
-    "  Reads TEXT (the arguments joined by spaces) or, without it or for \"-\",\n"
-    "  standard input.\n"
-    "  --profile FILE  profile in JSON (default: the profile shipped beside the tool)\n"
-    "  --single        single-character mode\n"
-    "  --trace         print the text after every preparation step that changed it\n"
-    "Invisible units (controls, the join mark U+E000, lone surrogates) print as \\uXXXX.\n";
-
-struct Options {
-  std::string profile_path = TARNWICK_DEFAULT_PROFILE;
-  bool single_character = false;
-  bool trace = false;
-  std::string text;
-  bool has_text = false;
-};
-
-bool ParseArguments(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--profile" && i + 1 < argc) {
-      options.profile_path = argv[++i];
-    } else if (arg == "--single") {
-      options.single_character = true;
-    } else if (arg == "--trace") {
-      options.trace = true;
-    } else if (arg == "--help" || arg == "-h" || (arg.rfind("--", 0) == 0 && arg != "--")) {
-      return false;
-    } else {
-      if (arg == "--" && ++i >= argc) break;
-      options.text += (options.has_text ? " " : "") + std::string(argv[i]);
-      options.has_text = true;
-    }
-  }
-  return true;
-}
-
-// The text as UTF-8, with units a terminal would not show written as \uXXXX.
-std::string Visible(const std::u16string& text) {
-  std::string out;
-  std::u16string plain;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                      text[i + 1] <= 0xDFFF;
-    if (pair) {
-      plain.append(text, i, 2);
-      ++i;
-    } else if (c < 0x20 || c == 0x7F || c == TARNWICK_HELPER_JOIN_MARK ||
-               (c >= 0xD800 && c <= 0xDFFF)) {
-      out += Utf16ToUtf8(plain);
-      plain.clear();
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
-      out += escape;
-    } else {
-      plain.push_back(c);
-    }
-  }
-  return out + Utf16ToUtf8(plain);
-}
+constexpr int kDataError = 1;
+constexpr int kUsageError = 2;
 
 const tarnwick_helper_char* C(const std::u16string& text) {
   return reinterpret_cast<const tarnwick_helper_char*>(text.c_str());
+}
+
+const char16_t* Units(const tarnwick_helper_char* text) {
+  return reinterpret_cast<const char16_t*>(text);
 }
 
 // Calls a text-returning entry point twice: once for the size, once for the text.
@@ -103,65 +46,138 @@ std::u16string Fetch(Call call) {
   return out;
 }
 
-void PrintChunks(const std::u16string& text) {
+std::vector<Chunk> Split(const std::u16string& text, const CliOptions& options) {
   const auto split = [&](int* ends, int* pauses, int capacity) {
-    return tarnwick_helper_split_for_synthesis(C(text), C(kPrimaryBreaks), kPrimaryPause,
-                                               C(kSecondaryBreaks), kSecondaryPause, 1, ends,
-                                               pauses, capacity);
+    return tarnwick_helper_split_for_synthesis(
+        C(text), C(options.primary_breaks), options.primary_pause, C(options.secondary_breaks),
+        options.secondary_pause, options.accept_decimal_marks ? 1 : 0, ends, pauses, capacity);
   };
   const int count = split(nullptr, nullptr, 0);
-  std::vector<int> ends(count), pauses(count);
+  std::vector<int> ends(static_cast<std::size_t>(count)), pauses(ends.size());
   split(ends.data(), pauses.data(), count);
-  std::cout << "chunks:    " << count << "\n";
+  std::vector<Chunk> chunks;
   int start = 0;
-  for (int j = 0; j < count; ++j) {
-    std::cout << "  " << pauses[j] << "\t\"" << Visible(text.substr(start, ends[j] - start))
-              << "\"\n";
+  for (std::size_t j = 0; j < ends.size(); ++j) {
+    chunks.push_back(Chunk{text.substr(start, ends[j] - start), ends[j], pauses[j]});
     start = ends[j];
   }
+  return chunks;
+}
+
+// Collects the steps of a traced preparation that changed the text.
+void RecordStep(void* context, const char* step, const tarnwick_helper_char* text) {
+  auto& steps = *static_cast<std::vector<TraceStep>*>(context);
+  const std::u16string result(Units(text));
+  if (!steps.empty() && steps.back().text == result) return;
+  steps.push_back(TraceStep{step, result});
+}
+
+TextReport Run(const std::u16string& input, const tarnwick_helper_profile* profile,
+               const CliOptions& options) {
+  TextReport report;
+  report.input = input;
+  const bool prepare = !options.finish_only && !options.split_only;
+  std::u16string text = input;
+  if (prepare) {
+    std::vector<TraceStep> steps;
+    text = Fetch([&](tarnwick_helper_char* out, int capacity) {
+      steps.assign(1, TraceStep{"input", input});  // each call traces afresh
+      return options.trace
+                 ? tarnwick_helper_prepare_traced(profile, C(input), options.single_character,
+                                                  RecordStep, &steps, out, capacity)
+                 : tarnwick_helper_prepare(profile, C(input), options.single_character, out,
+                                           capacity);
+    });
+    if (options.trace) report.trace.emplace(steps.begin() + 1, steps.end());
+    report.prepared = text;
+  }
+  if (prepare || options.finish_only) {
+    text = Fetch([&](tarnwick_helper_char* out, int capacity) {
+      return tarnwick_helper_finish_after_rulex(C(text), out, capacity);
+    });
+    report.finished = text;
+  }
+  if (prepare || options.split_only) report.chunks = Split(text, options);
+  return report;
+}
+
+// The texts to prepare: the arguments joined by spaces, or standard input;
+// with --lines, each line of it. Nothing when the input is not UTF-8.
+std::optional<std::vector<std::u16string>> ReadTexts(const CliOptions& options) {
+  std::string bytes;
+  std::string source = "standard input";
+  if (options.from_standard_input || options.text.empty()) {
+    bytes.assign(std::istreambuf_iterator<char>(std::cin), {});
+  } else {
+    source = "the text";
+    for (const std::string& part : options.text) bytes += (bytes.empty() ? "" : " ") + part;
+  }
+  std::size_t offset = 0;
+  const std::optional<std::u16string> whole = DecodeUtf8(bytes, offset);
+  if (!whole) {
+    std::cerr << "tarnwick_cli: " << source << ": not valid UTF-8 at byte " << offset
+              << " (is it in another encoding?)\n";
+    return std::nullopt;
+  }
+  if (!options.lines) return std::vector<std::u16string>{*whole};
+  std::vector<std::u16string> lines;
+  std::size_t start = 0;
+  while (start < whole->size()) {
+    std::size_t end = whole->find(u'\n', start);
+    if (end == std::u16string::npos) end = whole->size();
+    std::u16string line = whole->substr(start, end - start);
+    if (!line.empty() && line.back() == u'\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (!ParseArguments(argc, argv, options)) {
-    std::cerr << kUsage;
-    return 2;
+  CliOptions options;
+  try {
+    options = tarnwick_tools::ParseCommandLine(argc, argv);
+  } catch (const tarnwick_tools::UsageError& e) {
+    std::cerr << "tarnwick_cli: " << e.what() << "\nTry 'tarnwick_cli --help'.\n";
+    return kUsageError;
   }
-  if (!options.has_text || options.text == "-") {
-    options.text.assign(std::istreambuf_iterator<char>(std::cin), {});
+  if (options.help) {
+    std::cout << tarnwick_tools::kUsage;
+    return 0;
   }
+  if (options.version) {
+    std::cout << "tarnwick_cli " << TARNWICK_VERSION << "\n";
+    return 0;
+  }
+  // As Unix tools do: the environment's locale unless one is named. The
+  // library classifies characters beyond Latin and Russian by it.
+  const char* locale = std::setlocale(LC_ALL, options.locale ? options.locale->c_str() : "");
+  if (locale == nullptr && options.locale) {
+    std::cerr << "tarnwick_cli: --locale: this system has no locale \"" << *options.locale
+              << "\"\n";
+    return kUsageError;
+  }
+  const std::string locale_name = std::setlocale(LC_CTYPE, nullptr);
 
   std::unique_ptr<tarnwick_helper_profile, void (*)(tarnwick_helper_profile*)> profile(
       tarnwick_helper_profile_create(), tarnwick_helper_profile_destroy);
-  try {
-    tarnwick_tools::LoadProfile(options.profile_path, profile.get());
-  } catch (const tarnwick_tools::ProfileError& e) {
-    std::cerr << "tarnwick_cli: profile " << e.what() << "\n";
-    return 1;
-  }
+  const bool sound =
+      tarnwick_tools::BuildProfile(options, profile.get(), options.check ? std::cout : std::cerr);
+  if (options.check) return sound ? 0 : kDataError;
+  if (!sound) return kDataError;
 
-  const std::u16string input = Utf8ToUtf16(options.text);
-  std::cout << "input:     " << Visible(input) << "\n";
-  if (options.trace) {
-    std::u16string last = input;
-    tarnwick_helper::PrepareWithTrace(input, profile->profile, options.single_character,
-                                      [&](std::string_view step, const std::u16string& text) {
-                                        if (text == last) return;
-                                        std::cout << "  " << step << ": " << Visible(text) << "\n";
-                                        last = text;
-                                      });
+  const std::optional<std::vector<std::u16string>> texts = ReadTexts(options);
+  if (!texts) return kDataError;
+  if (options.trace && !options.json) std::cout << "locale:    " << locale_name << "\n";
+  for (const std::u16string& text : *texts) {
+    const TextReport report = Run(text, profile.get(), options);
+    if (options.json) {
+      tarnwick_tools::WriteJson(report, locale_name, std::cout);
+    } else {
+      tarnwick_tools::WritePlain(report, std::cout);
+    }
   }
-  const std::u16string prepared = Fetch([&](tarnwick_helper_char* out, int capacity) {
-    return tarnwick_helper_prepare(profile.get(), C(input), options.single_character, out,
-                                   capacity);
-  });
-  std::cout << "prepared:  " << Visible(prepared) << "\n";
-  const std::u16string finished = Fetch([&](tarnwick_helper_char* out, int capacity) {
-    return tarnwick_helper_finish_after_rulex(C(prepared), out, capacity);
-  });
-  std::cout << "finished:  " << Visible(finished) << "\n";
-  PrintChunks(finished);
   return 0;
 }

@@ -4,7 +4,7 @@ namespace tarnwick_tools {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kReplacement = 0xFFFD;  // for a lone surrogate
 
 void AppendUtf16(std::u16string& out, char32_t cp) {
   if (cp < 0x10000) {
@@ -36,7 +36,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-std::u16string Utf8ToUtf16(std::string_view bytes) {
+std::optional<std::u16string> DecodeUtf8(std::string_view bytes, std::size_t& bad_offset) {
   std::u16string out;
   out.reserve(bytes.size());
   std::size_t i = 0;
@@ -64,9 +64,8 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
       cp = (cp << 6) | (next & 0x3F);
     }
     if (!valid || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out.push_back(kReplacement);  // one replacement per bad byte, then resync
-      ++i;
-      continue;
+      bad_offset = i;
+      return std::nullopt;
     }
     AppendUtf16(out, cp);
     i += extra + 1;

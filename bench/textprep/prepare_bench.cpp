@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -26,7 +25,6 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "profile_json.h"
 #include "tarnwick_helper.h"
 #include "utf8.h"
 
@@ -317,7 +315,8 @@ std::u16string ReadUtf8File(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::u16string();
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return tarnwick_tools::Utf8ToUtf16(bytes);
+  std::size_t bad_offset = 0;
+  return tarnwick_tools::DecodeUtf8(bytes, bad_offset).value_or(std::u16string());
 }
 
 }  // namespace
@@ -329,10 +328,8 @@ int main(int argc, char** argv) {
   const ProfileHandle empty(tarnwick_helper_profile_create());
   const ProfileHandle large = MakeLargeProfile();
   const ProfileHandle standard(tarnwick_helper_profile_create());
-  try {
-    tarnwick_tools::LoadProfile(TARNWICK_DEFAULT_PROFILE, standard.get());
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+  if (tarnwick_helper_profile_load_default(standard.get()) != 0) {
+    std::fprintf(stderr, "the default profile did not load\n");
     return 1;
   }
 

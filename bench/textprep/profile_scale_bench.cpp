@@ -32,7 +32,6 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "profile_json.h"
 #include "tarnwick_helper.h"
 #include "utf8.h"
 
@@ -118,7 +117,7 @@ Entries DictionaryOf(const std::u16string& prose, std::size_t count) {
 
 ProfileHandle DefaultProfile(const Entries& entries) {
   ProfileHandle profile(tarnwick_helper_profile_create());
-  tarnwick_tools::LoadProfile(TARNWICK_DEFAULT_PROFILE, profile.get());
+  tarnwick_helper_profile_load_default(profile.get());
   for (const auto& [key, value] : entries) {
     tarnwick_helper_profile_add_dictionary(profile.get(), C(key), C(value));
   }
@@ -165,7 +164,8 @@ std::u16string ReadUtf8File(const char* path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::u16string();
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return tarnwick_tools::Utf8ToUtf16(bytes);
+  std::size_t bad_offset = 0;
+  return tarnwick_tools::DecodeUtf8(bytes, bad_offset).value_or(std::u16string());
 }
 
 // Keeps each benchmark's CPU time per iteration, by name, for the ratios: the

@@ -1,8 +1,10 @@
 // The C entry points: null conventions and the output-buffer protocol.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "caller_buffer_checks.h"
@@ -146,6 +148,38 @@ TEST(SplitForSynthesisC, NullAndEmptyTexts) {
   r = Split(u"", u".", 300, nullptr, 0, 8);
   EXPECT_EQ(r.count, 0);
   EXPECT_EQ(r.ends, Guarded({}));
+}
+
+// The traced form gives the same result and shows each step's text.
+TEST(PrepareTraced, ReportsEveryStepAndTheSameResult) {
+  tarnwick_helper_profile* profile = tarnwick_helper_profile_create();
+  tarnwick_helper_profile_add_preposition(profile, u"в");
+  using Steps = std::vector<std::pair<std::string, std::u16string>>;
+  Steps steps;
+  const auto record = [](void* context, const char* step, const tarnwick_helper_char* text) {
+    static_cast<Steps*>(context)->emplace_back(step, text);
+  };
+  const std::u16string text = u"в доме ФСБ";
+  std::u16string traced(32, u'\0');
+  const int size =
+      tarnwick_helper_prepare_traced(profile, text.c_str(), 0, record, &steps, traced.data(), 32);
+  ASSERT_GT(size, 0);
+  traced.resize(static_cast<std::size_t>(size) - 1);
+  EXPECT_EQ(traced, u"в\uE000доме эфэсбэ");
+  EXPECT_EQ(size, tarnwick_helper_prepare(profile, text.c_str(), 0, nullptr, 0));
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.front(), (Steps::value_type{"NormalizeNumericSeparators", text}));
+  EXPECT_NE(std::find(steps.begin(), steps.end(),
+                      Steps::value_type{"JoinAdpositions", u"в\uE000доме ФСБ"}),
+            steps.end());
+  EXPECT_EQ(steps.back().second, traced);
+
+  EXPECT_EQ(tarnwick_helper_prepare_traced(profile, text.c_str(), 0, nullptr, nullptr, nullptr, 0),
+            size);
+  EXPECT_EQ(tarnwick_helper_prepare_traced(nullptr, text.c_str(), 0, record, &steps, nullptr, 0),
+            0);
+  EXPECT_EQ(tarnwick_helper_prepare_traced(profile, nullptr, 0, record, &steps, nullptr, 0), 0);
+  tarnwick_helper_profile_destroy(profile);
 }
 
 }  // namespace

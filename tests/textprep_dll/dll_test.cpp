@@ -6,10 +6,12 @@
 // Without a path the DLL is taken from the folder of this program.
 //
 // The inputs use only ASCII, Russian letters and a few chosen signs, so no
-// result depends on the C runtime's character tables.
+// result depends on the C runtime's character tables, except in the tests of
+// CharacterClasses, which pin the tables the DLL's own C runtime uses.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <functional>
@@ -59,6 +61,10 @@ struct Api {
   decltype(&tarnwick_helper_is_core_numeric_separator) is_core_numeric_separator = nullptr;
   decltype(&tarnwick_helper_is_core_numeric_separator_ex) is_core_numeric_separator_ex = nullptr;
   decltype(&tarnwick_helper_split_for_synthesis) split_for_synthesis = nullptr;
+  decltype(&tarnwick_helper_profile_load_json) profile_load_json = nullptr;
+  decltype(&tarnwick_helper_profile_check_json) profile_check_json = nullptr;
+  decltype(&tarnwick_helper_profile_load_default) profile_load_default = nullptr;
+  decltype(&tarnwick_helper_prepare_traced) prepare_traced = nullptr;
 };
 
 // The entry points every test calls through; filled by LoadedLibrary before
@@ -98,6 +104,10 @@ class LoadedLibrary : public ::testing::Environment {
     TARNWICK_RESOLVE(is_core_numeric_separator);
     TARNWICK_RESOLVE(is_core_numeric_separator_ex);
     TARNWICK_RESOLVE(split_for_synthesis);
+    TARNWICK_RESOLVE(profile_load_json);
+    TARNWICK_RESOLVE(profile_check_json);
+    TARNWICK_RESOLVE(profile_load_default);
+    TARNWICK_RESOLVE(prepare_traced);
 #undef TARNWICK_RESOLVE
     ASSERT_TRUE(all) << "not calling the library: entry points are missing";
   }
@@ -606,6 +616,128 @@ TEST(Prepare, JoinMarkLeavesFinishingAsUnitSeparator) {
       << "tarnwick_helper_finish_after_rulex(tarnwick_helper_prepare(" << Printable(kInTheHouse)
       << ")) gave " << Printable(finished.text.c_str()) << " (prepared "
       << Printable(prepared.text.c_str()) << ")";
+}
+
+// ---------------------------------------------------------------------------
+// Profile documents
+
+// tarnwick_helper_profile_check_json with its document bound.
+TextCall CheckOf(const char* json, int strict) {
+  return [json, strict](tarnwick_helper_char* out, int capacity) {
+    int size = -7;
+    TheApi().profile_check_json(json, strict, out, capacity, &size);
+    return size;
+  };
+}
+
+TEST(ProfileDocument, StatusAndMessages) {
+  struct Case {
+    const char* json;
+    int strict;
+    int status;
+    const wchar_t* messages;
+  };
+  constexpr Case kCases[] = {
+      {"{\"prepositions\": [\"\xD0\xB2\"]}", 0, TARNWICK_HELPER_LOAD_OK, L""},
+      {"{\"text_symbols\": [[\"%%\", \"x\"]]}", 0, TARNWICK_HELPER_LOAD_WARNINGS,
+       L"warning: text_symbols[0][0]: \"%%\" is not one character\n"},
+      {"{\"text_symbols\": [[\"%%\", \"x\"]]}", 1, TARNWICK_HELPER_LOAD_ERRORS,
+       L"error: text_symbols[0][0]: \"%%\" is not one character\n"},
+      {"{\"unicode\": [{\"code\": 65, \"aloen\": \"x\"}]}", 0, TARNWICK_HELPER_LOAD_ERRORS,
+       L"error: unicode[0].aloen: unknown member\n"},
+      {"{\n\"latin\": [}", 0, TARNWICK_HELPER_LOAD_ERRORS,
+       L"error: line 2, column 11: not valid JSON: unexpected '}'; expected '[', '{', or a "
+       L"literal\n"},
+  };
+  for (const Case& test : kCases) {
+    EXPECT_EQ(TheApi().profile_check_json(test.json, test.strict, nullptr, 0, nullptr),
+              test.status)
+        << test.json;
+    EXPECT_TRUE(NoFault(CheckOutputBuffer(CheckOf(test.json, test.strict), test.messages)))
+        << test.json;
+  }
+  EXPECT_EQ(TheApi().profile_check_json(nullptr, 0, nullptr, 0, nullptr), -1);
+}
+
+TEST(ProfileDocument, LoadedDocumentsLayerOverTheDefault) {
+  ScopedProfile profile;
+  ASSERT_NE(profile.Get(), nullptr) << "tarnwick_helper_profile_create returned NULL";
+  const Api& api = TheApi();
+  ASSERT_EQ(api.profile_load_default(profile.Get()), 0);
+  EXPECT_EQ(api.profile_load_default(nullptr), -1);
+  // The default joins в to its word; a faulty document changes nothing; a
+  // sound one adds its dictionary entry to the default's.
+  ExpectText(PrepareWith(profile.Get(), 0), PrepareName("default", 0), kInTheHouse,
+             L"\x0432\xE000\x0434\x043E\x043C\x0435");
+  const char* faulty = "{\"prepositions\": [], \"options\": {\"dictionary_firs\": 1}}";
+  EXPECT_EQ(api.profile_load_json(profile.Get(), faulty, 0, nullptr, 0, nullptr),
+            TARNWICK_HELPER_LOAD_ERRORS);
+  // дом -> хата
+  const char* house = "{\"dictionary\": [[\"\xD0\xB4\xD0\xBE\xD0\xBC\xD0\xB5\", "
+                      "\"\xD1\x85\xD0\xB0\xD1\x82\xD0\xB5\"]]}";
+  wchar_t messages[4] = {L'x', L'x', L'x', L'x'};
+  int size = -7;
+  EXPECT_EQ(api.profile_load_json(profile.Get(), house, 0, messages, 4, &size),
+            TARNWICK_HELPER_LOAD_OK);
+  EXPECT_EQ(size, 1);
+  EXPECT_EQ(messages[0], L'\0');
+  ExpectText(PrepareWith(profile.Get(), 0), PrepareName("default and dictionary", 0), kInTheHouse,
+             L"\x0432\xE000\x0445\x0430\x0442\x0435");
+  EXPECT_EQ(api.profile_load_json(nullptr, house, 0, nullptr, 0, nullptr), -1);
+}
+
+// The traced form: the same result, and the join as one of its steps.
+TEST(Prepare, TracedShowsTheSteps) {
+  ScopedProfile profile;
+  ASSERT_NE(profile.Get(), nullptr) << "tarnwick_helper_profile_create returned NULL";
+  AddPrepositionV(profile.Get());
+  std::vector<std::pair<std::string, std::wstring>> steps;
+  const auto record = [](void* context, const char* step, const tarnwick_helper_char* text) {
+    static_cast<std::vector<std::pair<std::string, std::wstring>>*>(context)->emplace_back(step,
+                                                                                          text);
+  };
+  const TextCall traced = [&](tarnwick_helper_char* out, int capacity) {
+    steps.clear();
+    return TheApi().prepare_traced(profile.Get(), kInTheHouse, 0, record, &steps, out, capacity);
+  };
+  EXPECT_TRUE(NoFault(CheckOutputBuffer(traced, L"\x0432\xE000\x0434\x043E\x043C\x0435")));
+  const std::pair<std::string, std::wstring> join{"JoinAdpositions",
+                                                  L"\x0432\xE000\x0434\x043E\x043C\x0435"};
+  EXPECT_NE(std::find(steps.begin(), steps.end(), join), steps.end());
+}
+
+// ---------------------------------------------------------------------------
+// Character classes
+
+// The DLL classifies with its own C runtime (msvcrt.dll), whose locale a
+// client's runtime never sets: these results are what every client gets,
+// whatever locale it runs in. They match neither glibc locale: « and the thin
+// space U+2009 are punctuation and space as under C.UTF-8 (under C they are
+// neither), while É is not lowered, as under C (C.UTF-8 lowers it).
+TEST(CharacterClasses, TheDllsOwnRuntimeDecides) {
+  constexpr TextCase kNumeric[] = {
+      {L"10\x00AB" L"30", L"10-30"},       // « between numbers: punctuation here
+      {L"10\x00A0:\x00A0" L"30", L"10:30"},  // no-break spaces: the library's own rule
+      {L"10\x2009:\x2009" L"30", L"10:30"},  // thin spaces around a colon
+      {L"10\x2014" L"30", L"10-30"},       // em dash
+  };
+  for (const TextCase& c : kNumeric) {
+    ExpectText(TheApi().normalize_numeric, "tarnwick_helper_normalize_numeric", c.text, c.expected);
+  }
+  // A dictionary key matches whatever the fold makes of the text: é is found
+  // in "É" only where towlower lowers it.
+  ScopedProfile profile;
+  ASSERT_NE(profile.Get(), nullptr) << "tarnwick_helper_profile_create returned NULL";
+  TheApi().profile_add_dictionary(profile.Get(), L"\x00E9", L"e");
+  constexpr TextCase kPrepared[] = {
+      {L"\x00A0\x0434\x043E\x043C\x2009", L"\x0434\x043E\x043C"},  // trimmed: spaces here
+      {L"\x00C9", L"\x00C9"},                                         // É: not lowered
+      {L"\x00E9", L"e"},
+  };
+  for (const TextCase& c : kPrepared) {
+    ExpectText(PrepareWith(profile.Get(), 0), PrepareName("dictionary \\u00E9", 0), c.text,
+               c.expected);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# The command-line tool as a user meets it: default profile, trace, standard
-# input, and clear errors for a broken profile.
+# The command-line tool as its users meet it: preparing with the built-in
+# default and layered profiles, each step alone, output for scripts, the
+# profile check, and the message and exit status of every kind of fault.
 set -u
 cli=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 passed=0 failed=0
 
-# expect NAME STATUS PATTERN -- COMMAND...: the command exits with STATUS and
-# its combined output matches the extended regular expression PATTERN.
-expect() {
-  local name=$1 status=$2 pattern=$3
-  shift 4
-  local output actual
-  output=$("$@" 2>&1)
-  actual=$?
-  if [ "$actual" -eq "$status" ] && grep -qE -- "$pattern" <<<"$output"; then
+# check NAME STATUS PATTERN OUTPUT ACTUAL: OUTPUT, of a command that exited
+# with ACTUAL, has a line matching the extended regular expression PATTERN
+# (a PATTERN of "!" followed by a pattern: has no such line).
+check() {
+  local name=$1 status=$2 pattern=$3 output=$4 actual=$5 found
+  if [[ $pattern == '!'* ]]; then
+    ! grep -qE -- "${pattern:1}" <<<"$output"
+  else
+    grep -qE -- "$pattern" <<<"$output"
+  fi
+  found=$?
+  if [ "$actual" -eq "$status" ] && [ "$found" -eq 0 ]; then
     passed=$((passed + 1))
   else
     failed=$((failed + 1))
@@ -23,25 +27,150 @@ expect() {
   fi
 }
 
+# expect NAME STATUS PATTERN -- COMMAND...: standard output and error together.
+expect() {
+  local name=$1 status=$2 pattern=$3 output
+  shift 4
+  output=$("$@" 2>&1)
+  check "$name" "$status" "$pattern" "$output" $?
+}
+
+# expect_stdout NAME STATUS PATTERN -- COMMAND...: standard output alone.
+expect_stdout() {
+  local name=$1 status=$2 pattern=$3 output
+  shift 4
+  output=$("$@" 2>/dev/null)
+  check "$name" "$status" "$pattern" "$output" $?
+}
+
+# expect_input NAME STATUS PATTERN INPUT -- COMMAND...: INPUT (printf format)
+# on standard input; standard output and error together.
+expect_input() {
+  local name=$1 status=$2 pattern=$3 input=$4 output
+  shift 5
+  # shellcheck disable=SC2059
+  output=$(printf "$input" | "$@" 2>&1)
+  check "$name" "$status" "$pattern" "$output" $?
+}
+
+profile() {  # NAME JSON: writes a profile document into the scratch folder
+  printf '%s' "$2" >"$scratch/$1"
+}
+
+# --- Preparing with the built-in default ------------------------------------
 expect "default profile" 0 '^prepared:  в\\uE000доме эфэсбэ$' -- "$cli" "в доме ФСБ"
 expect "finished" 0 '^finished:  в\\u001Fдоме сло\+во$' -- "$cli" "в доме сло́во"
 expect "chunks" 0 '^  400	" Как дела\?"$' -- "$cli" "Привет. Как дела?"
 expect "trace names the step" 0 '^  SpellConsonantWords: эфэсбэ$' -- "$cli" --trace "ФСБ"
+expect "trace shows the locale" 0 '^locale:    C$' -- "$cli" --locale C --trace "ФСБ"
 expect "single character" 0 '^prepared:  ка о т$' -- "$cli" --single "кот"
-expect "standard input" 0 '^prepared:  10:30$' -- bash -c "echo '10 : 30' | '$cli' -"
+expect "text after --" 0 '^prepared:  -5$' -- "$cli" -- "-5"
+expect "works when copied" 0 '^prepared:  в\\uE000доме$' -- \
+  bash -c "cp '$cli' '$scratch/copied' && cd / && '$scratch/copied' 'в доме'"
 
-printf '{"dictionary": [["a"]]}' >"$scratch/pair.json"
-expect "bad pair" 1 "pair.json: dictionary\[0\]: expected \[key, value\]" -- "$cli" --profile "$scratch/pair.json" x
-printf '{"options": {"use_dictionary": "yes"}}' >"$scratch/option.json"
-expect "bad option" 1 "option.json: options.use_dictionary: expected" -- "$cli" --profile "$scratch/option.json" x
-printf '{"prepositions": ["в",]}' >"$scratch/syntax.json"
-expect "bad JSON" 1 "syntax.json: not valid JSON" -- "$cli" --profile "$scratch/syntax.json" x
-printf '{"unicode": [{"code": 70000}]}' >"$scratch/code.json"
-expect "bad code" 1 "code.json: unicode\[0\].code: expected a code" -- "$cli" --profile "$scratch/code.json" x
-printf '{"prepositionz": []}' >"$scratch/member.json"
-expect "unknown member" 1 "member.json: prepositionz: unknown member" -- "$cli" --profile "$scratch/member.json" x
-expect "missing file" 1 "nowhere.json: cannot open" -- "$cli" --profile "$scratch/nowhere.json" x
-expect "usage" 2 "usage:" -- "$cli" --frobnicate
+# --- Input -------------------------------------------------------------------
+expect_input "standard input with -" 0 '^prepared:  10:30$' '10 : 30\n' -- "$cli" -
+expect_input "standard input without text" 0 '^prepared:  10:30$' '10 : 30' -- "$cli"
+expect_input "one text without --lines" 0 '^prepared:  эфэсбэ кагэбэ$' 'ФСБ\nКГБ\n' -- "$cli"
+expect_input "--lines, first" 0 '^prepared:  эфэсбэ$' 'ФСБ\r\nКГБ\n' -- "$cli" --lines
+expect_input "--lines, second" 0 '^prepared:  кагэбэ$' 'ФСБ\r\nКГБ\n' -- "$cli" --lines
+expect_input "cp1251 input" 1 '^tarnwick_cli: standard input: not valid UTF-8 at byte 2 ' \
+  'ab\xcf\xf0\xe8\xe2\xe5\xf2' -- "$cli"
+expect_input "cut sequence" 1 'not valid UTF-8 at byte 3 ' 'abc\xd0' -- "$cli"
+expect "argument not UTF-8" 1 '^tarnwick_cli: the text: not valid UTF-8 at byte 4 ' -- \
+  "$cli" "$(printf 'abc \xff')"
+
+# --- Output for scripts --------------------------------------------------------
+expect "--json" 0 \
+  '^\{"input":"10 : 30","locale":"C.UTF-8","prepared":"10:30","finished":"10:30","chunks":\[\{"text":"10:","end":3,"pause":200\},\{"text":"30","end":5,"pause":0\}\]\}$' \
+  -- "$cli" --locale C.UTF-8 --json "10 : 30"
+join=$(printf '\xee\x80\x80')  # the join mark U+E000 as UTF-8, which JSON carries as it is
+expect "--json --trace" 0 "\"trace\":\\[\\{\"step\":\"JoinAdpositions\",\"text\":\"в${join}доме\"\\}\\],\"prepared\"" \
+  -- "$cli" --json --trace "в доме"
+expect_input "--json --lines" 0 '^\{"input":"МГУ",' 'ФСБ\nМГУ\n' -- "$cli" --json --lines
+
+# --- Steps alone, with their break sets and pauses -----------------------------
+expect "--finish alone" 0 '^\{"input":"сло\+во дом\+","locale":"[^"]*","finished":"сло\+во дом"\}$' \
+  -- "$cli" --json --finish "сло+во дом+"
+expect "--split alone, default breaks" 0 \
+  '"chunks":\[\{"text":"Да.","end":3,"pause":400\},\{"text":" Нет,","end":8,"pause":200\},\{"text":" да","end":11,"pause":0\}\]' \
+  -- "$cli" --json --split "Да. Нет, да"
+expect "--split with set breaks" 0 \
+  '"chunks":\[\{"text":"а\|","end":2,"pause":100\},\{"text":"б. в","end":6,"pause":0\}\]' \
+  -- "$cli" --json --split --primary-breaks "|" --primary-pause 100 --secondary-pause 0 "а|б. в"
+expect "--finish --split" 0 '^\{"input":"дом\+. да","locale":"[^"]*","finished":"дом. да","chunks":' \
+  -- "$cli" --json --finish --split "дом+. да"
+
+# --- The locale ------------------------------------------------------------------
+expect "guillemet in C" 0 '^prepared:  10«30$' -- "$cli" --locale C "10«30"
+expect "guillemet in C.UTF-8" 0 '^prepared:  10-30$' -- "$cli" --locale C.UTF-8 "10«30"
+expect "environment's locale" 0 '^prepared:  10-30$' -- env LC_ALL=C.UTF-8 "$cli" "10«30"
+expect "unknown locale" 2 '^tarnwick_cli: --locale: this system has no locale "xx_NOWHERE"$' -- \
+  "$cli" --locale xx_NOWHERE x
+
+# --- Profiles, layered over the default ------------------------------------------
+profile cat.json '{"dictionary": [["кот", "кошка"]]}'
+profile nodict.json '{"options": {"use_dictionary": false}}'
+expect "layered over the default" 0 '^prepared:  кошка шоп в\\uE000доме$' -- \
+  "$cli" --profile "$scratch/cat.json" "кот shop в доме"
+expect "layered in order" 0 '^prepared:  кот$' -- \
+  "$cli" --profile "$scratch/cat.json" --profile "$scratch/nodict.json" "кот"
+expect "--no-default" 0 '^prepared:  кошка shop вэ доме$' -- \
+  "$cli" --no-default --profile "$scratch/cat.json" "кот shop в доме"
+
+# --- Faulty profiles: every message names the file and the place -----------------
+profile pair.json '{"dictionary": [["a"]]}'
+profile option.json '{"options": {"use_dictionary": "yes"}}'
+profile syntax.json '{"prepositions": ["в",]}'
+profile code.json '{"unicode": [{"code": true}]}'
+profile member.json '{"prepositionz": []}'
+profile warnings.json '{"text_symbols": [["%%", "проценты"]], "unicode": [{"code": "x", "aloen": "y"}], "dictionary": [["", "x"]]}'
+profile mild.json '{"dictionary": [["", "x"]]}'
+mkdir "$scratch/folder"
+expect "bad pair" 1 "pair.json: error: dictionary\[0\]: expected \[key, value\]$" -- \
+  "$cli" --profile "$scratch/pair.json" x
+expect "bad option" 1 "option.json: error: options.use_dictionary: expected true, false or an integer$" -- \
+  "$cli" --profile "$scratch/option.json" x
+expect "bad JSON" 1 "syntax.json: error: line 1, column 23: not valid JSON: unexpected '\]'; expected" -- \
+  "$cli" --profile "$scratch/syntax.json" x
+expect "no parser tags" 1 '!json\.exception' -- "$cli" --profile "$scratch/syntax.json" x
+expect "bad code" 1 "code.json: error: unicode\[0\]\.code: expected a code" -- \
+  "$cli" --profile "$scratch/code.json" x
+expect "unknown member" 1 "member.json: error: prepositionz: unknown member$" -- \
+  "$cli" --profile "$scratch/member.json" x
+expect "warnings still prepare" 0 '^prepared:  дом$' -- "$cli" --profile "$scratch/mild.json" дом
+expect "warnings on stderr" 0 "mild.json: warning: dictionary\[0\]\[0\]: empty key$" -- \
+  "$cli" --profile "$scratch/mild.json" x
+expect "--strict refuses warnings" 1 "mild.json: error: dictionary\[0\]\[0\]: empty key$" -- \
+  "$cli" --strict --profile "$scratch/mild.json" x
+expect "missing file" 1 "nowhere.json: No such file or directory$" -- \
+  "$cli" --profile "$scratch/nowhere.json" x
+expect "a directory" 1 "folder: Is a directory$" -- "$cli" --profile "$scratch/folder" x
+
+# --- --check lists every message -------------------------------------------------
+expect_stdout "check lists a two-unit key" 1 'warnings.json: warning: text_symbols\[0\]\[0\]: "%%" is not one character$' -- \
+  "$cli" --check --profile "$scratch/warnings.json"
+expect_stdout "check lists an unknown member" 1 'warnings.json: error: unicode\[0\]\.aloen: unknown member$' -- \
+  "$cli" --check --profile "$scratch/warnings.json"
+expect_stdout "check lists every file" 1 'pair.json: error: dictionary\[0\]' -- \
+  "$cli" --check --profile "$scratch/warnings.json" --profile "$scratch/pair.json"
+expect_stdout "check passes warnings" 0 'mild.json: warning: dictionary\[0\]\[0\]: empty key$' -- \
+  "$cli" --check --profile "$scratch/mild.json"
+expect_stdout "check --strict fails on warnings" 1 'mild.json: error: dictionary\[0\]\[0\]: empty key$' -- \
+  "$cli" --check --strict --profile "$scratch/mild.json"
+expect "check of a sound profile" 0 '!.' -- "$cli" --check --profile "$scratch/cat.json"
+
+# --- The command line ----------------------------------------------------------------
+expect_stdout "--help on stdout" 0 '^usage: tarnwick_cli ' -- "$cli" --help
+expect_stdout "--help documents the break sets" 0 'default "\.\?!"' -- "$cli" --help
+expect_stdout "--version" 0 '^tarnwick_cli [0-9]+\.[0-9]+\.[0-9]+$' -- "$cli" --version
+expect "unknown option" 2 '^tarnwick_cli: unknown option --frobnicate ' -- "$cli" --frobnicate
+expect "short unknown option" 2 '^tarnwick_cli: unknown option -s ' -- "$cli" -s привет
+expect "bare --profile" 2 '^tarnwick_cli: --profile needs a value$' -- "$cli" --profile
+expect "bad pause" 2 '^tarnwick_cli: --primary-pause: "soon" is not a whole number' -- \
+  "$cli" --split --primary-pause soon x
+expect "--check with a text" 2 '^tarnwick_cli: --check takes no TEXT$' -- "$cli" --check x
+expect "usage points to --help" 2 "^Try 'tarnwick_cli --help'\.$" -- "$cli" --frobnicate
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

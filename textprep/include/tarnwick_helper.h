@@ -90,6 +90,39 @@ TARNWICK_HELPER_API void tarnwick_helper_profile_add_text_symbol(tarnwick_helper
                                                                  const tarnwick_helper_char* key,
                                                                  const tarnwick_helper_char* value);
 
+/* Profile documents: the JSON format of every client, described by
+ * tarnwick_helper_profile.schema.json beside this header.
+ *
+ * tarnwick_helper_profile_load_json applies a NUL-terminated UTF-8 JSON
+ * document to `profile`: lists are appended and only the options the document
+ * gives are set, so documents layer (the default first, then the user's own).
+ * strict != 0 turns warnings into errors. Errors are faults of the document;
+ * warnings name entries the library would ignore. Messages are UTF-16 lines,
+ * each ending in '\n', such as
+ *   error: dictionary[0]: expected [key, value]
+ *   warning: text_symbols[0][0]: "%%" is not one character
+ * written to `messages` with the output-buffer protocol (at most capacity - 1
+ * units and a NUL; nothing when messages is null or capacity <= 0);
+ * *messages_size, when not null, receives their full length + 1 (1 when
+ * there are none). The result is one of the statuses below, or -1 when
+ * profile or json is null or memory ran out. */
+#define TARNWICK_HELPER_LOAD_OK 0       /* applied; no messages */
+#define TARNWICK_HELPER_LOAD_WARNINGS 1 /* applied; the messages are warnings (never with strict) */
+#define TARNWICK_HELPER_LOAD_ERRORS 2   /* nothing applied, the profile is unchanged; the
+                                           messages hold every error and warning */
+TARNWICK_HELPER_API int tarnwick_helper_profile_load_json(tarnwick_helper_profile* profile,
+                                                          const char* json_utf8, int strict,
+                                                          tarnwick_helper_char* messages,
+                                                          int capacity, int* messages_size);
+/* The same reading without a profile: the same statuses and messages, except
+ * for warnings that depend on what a profile already holds. */
+TARNWICK_HELPER_API int tarnwick_helper_profile_check_json(const char* json_utf8, int strict,
+                                                           tarnwick_helper_char* messages,
+                                                           int capacity, int* messages_size);
+/* Applies the shipped default profile, compiled into the library, the same
+ * way. 0, or -1 when profile is null or memory ran out. */
+TARNWICK_HELPER_API int tarnwick_helper_profile_load_default(tarnwick_helper_profile* profile);
+
 /* Prepares text for the stress lexicon with the settings of `profile`;
  * single_character != 0 reads the text character by character. Returns 0 when
  * profile or text is null. */
@@ -97,6 +130,19 @@ TARNWICK_HELPER_API int tarnwick_helper_prepare(const tarnwick_helper_profile* p
                                                 const tarnwick_helper_char* text,
                                                 int single_character, tarnwick_helper_char* out,
                                                 int capacity);
+
+/* The same preparation, calling `step` after every step of the pipeline with
+ * `context`, the step's name (ASCII, such as "JoinAdpositions") and the text
+ * it produced, also when the step changed nothing. The texts are valid only
+ * during the call. A null `step` is not called. */
+typedef void (*tarnwick_helper_trace_step)(void* context, const char* step,
+                                           const tarnwick_helper_char* text);
+TARNWICK_HELPER_API int tarnwick_helper_prepare_traced(const tarnwick_helper_profile* profile,
+                                                       const tarnwick_helper_char* text,
+                                                       int single_character,
+                                                       tarnwick_helper_trace_step step,
+                                                       void* context, tarnwick_helper_char* out,
+                                                       int capacity);
 
 /* Prepare ties a listed preposition or postposition to its neighbour with
  * this private-use character; finishing writes it out as U+001F. */

@@ -3,6 +3,8 @@
 // leaves them: running out of memory ends the call with 0 and writes nothing.
 #include <climits>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "c_call.h"
 #include "c_profile.h"
@@ -29,6 +31,23 @@ int tarnwick_helper_prepare(const tarnwick_helper_profile* profile,
         tarnwick_helper::PrepareCompiled(ViewFromC(text), profile->compiled.For(profile->profile),
                                          single_character != 0),
         out, capacity);
+  });
+}
+
+int tarnwick_helper_prepare_traced(const tarnwick_helper_profile* profile,
+                                   const tarnwick_helper_char* text, int single_character,
+                                   tarnwick_helper_trace_step step, void* context,
+                                   tarnwick_helper_char* out, int capacity) {
+  if (profile == nullptr || text == nullptr) return 0;
+  return GuardedCall(0, [&] {
+    const std::u16string prepared = tarnwick_helper::PrepareWithTrace(
+        TextFromC(text), profile->profile, single_character != 0,
+        [&](std::string_view name, const std::u16string& result) {
+          if (step == nullptr) return;
+          const std::string name_text(name);
+          step(context, name_text.c_str(), reinterpret_cast<const tarnwick_helper_char*>(result.c_str()));
+        });
+    return DeliverText(prepared, out, capacity);
   });
 }
 

@@ -1,0 +1,347 @@
+// The profile loader through its C functions: the messages for bad
+// documents, the strict flag, layering of documents, and the shipped default.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "c_profile.h"
+#include "caller_buffer_checks.h"
+#include "gtest_support.h"
+#include "profile_document.h"
+#include "tarnwick_helper.h"
+
+namespace tarnwick_helper {
+namespace {
+
+using caller_buffer_checks::CheckOutputBuffer;
+using caller_buffer_checks::Printable;
+using test_support::NoFault;
+
+struct ProfileDeleter {
+  void operator()(tarnwick_helper_profile* p) const { tarnwick_helper_profile_destroy(p); }
+};
+using ProfileHandle = std::unique_ptr<tarnwick_helper_profile, ProfileDeleter>;
+
+struct Loaded {
+  int status;
+  std::u16string messages;
+};
+
+// Loads `json` into `profile` with room for every message of these tests (a
+// load cannot be repeated to learn their size).
+Loaded Load(tarnwick_helper_profile* profile, const std::string& json, int strict) {
+  constexpr int kRoom = 4096;
+  std::u16string messages(kRoom, u'\0');
+  int size = -7;
+  const int status = tarnwick_helper_profile_load_json(profile, json.c_str(), strict,
+                                                       messages.data(), kRoom, &size);
+  if (status < 0) return {status, u""};
+  EXPECT_GE(size, 1);
+  EXPECT_LE(size, kRoom);
+  messages.resize(static_cast<std::size_t>(std::clamp(size, 1, kRoom)) - 1);
+  return {status, messages};
+}
+
+struct DocumentCase {
+  const char* json;
+  int status;
+  const char16_t* messages;
+};
+
+// Documents with faults, and with entries the library would ignore.
+const DocumentCase kDocuments[] = {
+    {R"({})", TARNWICK_HELPER_LOAD_OK, u""},
+    {R"({"dictionary": [["a"]]})", TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: dictionary[0]: expected [key, value]\n"},
+    {R"({"dictionary": [["т.е.", "то есть"], ["x", "y"], ["z", "w"], ["", "x"]]})",
+     TARNWICK_HELPER_LOAD_WARNINGS, u"warning: dictionary[3][0]: empty key\n"},
+    {R"({"latin": [["", "x"], ["ab", 5]]})", TARNWICK_HELPER_LOAD_ERRORS,
+     u"warning: latin[0][0]: empty key\nerror: latin[1][1]: expected a string\n"},
+    {R"({"text_symbols": [["%%", "проценты"], ["", "x"], [" ", "пробел"]]})",
+     TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: text_symbols[0][0]: \"%%\" is not one character\n"
+     u"warning: text_symbols[1][0]: empty key\n"
+     u"warning: text_symbols[2][0]: blank key\n"},
+    {R"({"single_latin": [["ab", "эй би"], ["  ", "x"], [" c ", "си"]]})",
+     TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: single_latin[0][0]: \"ab\" is not one character\n"
+     u"warning: single_latin[1][0]: blank key\n"},
+    {R"({"prepositions": ["в", "", "  "], "postpositions": [7]})", TARNWICK_HELPER_LOAD_ERRORS,
+     u"warning: prepositions[1]: empty word\nwarning: prepositions[2]: blank word\n"
+     u"error: postpositions[0]: expected a string\n"},
+    {R"({"unicode": [{"code": "№", "in_word": "номер", "aloen": "знак номера"}]})",
+     TARNWICK_HELPER_LOAD_ERRORS, u"error: unicode[0].aloen: unknown member\n"},
+    {R"({"unicode": [{"code": 0}, {"code": 70000}, {"code": "ab"}, {"code": 1.5}, {"alone": "x"}, 5]})",
+     TARNWICK_HELPER_LOAD_ERRORS,
+     u"warning: unicode[0].code: 0 is not a positive code\n"
+     u"warning: unicode[1].code: 70000 is beyond U+FFFF and never matches a unit of a text\n"
+     u"warning: unicode[2].code: \"ab\" is not one character\n"
+     u"error: unicode[3].code: expected a code from 1 to 65535 or a one-character string\n"
+     u"error: unicode[4]: missing member \"code\"\n"
+     u"error: unicode[5]: expected {\"code\": ..., \"in_word\": ..., \"alone\": ...}\n"},
+    {R"({"unicode": [{"code": "№", "alone": "номер"}, {"code": 8470, "alone": "знак"}]})",
+     TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: unicode[1].code: U+2116 has an earlier entry; only the first is used\n"},
+    {R"({"dictionary": [["руб.", "рубля"], ["т.е.", "то есть"], ["РУБ.", "рублей"]],
+        "latin": [["sh", "ш"], ["SH", "щ"]]})",
+     TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: dictionary[2][0]: \"РУБ.\" has an earlier entry; only the first is used\n"
+     u"warning: latin[1][0]: \"SH\" has an earlier entry; only the first is used\n"},
+    {R"({"single_latin": [["a", "эй"], ["b", "би"], [" A", "а"]], "text_symbols": [["%", "x"], ["%", "y"]]})",
+     TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: single_latin[2][0]: \" A\" is also single_latin[0], whose reading this one "
+     u"replaces\n"
+     u"warning: text_symbols[1][0]: \"%\" is also text_symbols[0], whose reading this one "
+     u"replaces\n"},
+    {R"({"options": {"use_dictionary": "yes", "spell_consonant_words": -1, "frob": true}})",
+     TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: options.use_dictionary: expected true, false or an integer\n"
+     u"error: options.spell_consonant_words: expected true, false or an integer from 0 to "
+     u"4294967295\n"
+     u"error: options.frob: unknown member\n"},
+    {R"({"options": [], "decimal_point": 1, "latin": {}, "unicode": "x"})",
+     TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: options: expected an object\nerror: decimal_point: expected a string\n"
+     u"error: latin: expected an array of [key, value] pairs\n"
+     u"error: unicode: expected an array of entries\n"},
+    {R"({"prepositionz": []})", TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: prepositionz: unknown member\n"},
+    {R"({"a\nb": 1, "options": {"": 1, "x y": 2}, "unicode": [{"code": 65, "\"": 3}]})",
+     TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: \"a\\nb\": unknown member\nerror: options.\"\": unknown member\n"
+     u"error: options.\"x y\": unknown member\nerror: unicode[0].\"\\\"\": unknown member\n"},
+    {R"({"decimal_point": ",", "options": {}, "decimal_point": "."})",
+     TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: decimal_point: repeated member; only the last one counts\n"},
+    {R"({"unicode": [{"code": "x", "alone": "a", "alone": "b"}]})", TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: unicode[0].alone: repeated member; only the last one counts\n"},
+    {R"({"dictionary": [["a\u0000b", "x"]]})", TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: dictionary[0][0]: contains U+0000\n"},
+    {R"([1, 2])", TARNWICK_HELPER_LOAD_ERRORS, u"error: document: expected a JSON object\n"},
+    {"", TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: line 1, column 1: not valid JSON: unexpected end of input; expected '[', '{', or a "
+     u"literal\n"},
+    {"{\"prepositions\": [\"в\",]}", TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: line 1, column 23: not valid JSON: unexpected ']'; expected '[', '{', or a "
+     u"literal\n"},
+    {"{\n  \"latin\": [\n    [\"a\" \"b\"]\n  ]\n}", TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: line 3, column 12: not valid JSON: unexpected string literal; expected ']'\n"},
+    {"{\"decimal_point\": \"\xff\"}", TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: line 1, column 20: not valid JSON: invalid string: ill-formed UTF-8 byte; last "
+     u"read: '\"<0xFF>'\n"},
+    {R"({"options": {"use_dictionary": 1e999}})", TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: document: not valid JSON: number overflow parsing '1e999'\n"},
+};
+
+TEST(ProfileDocument, MessagesNameThePlaceOfEveryFault) {
+  for (const DocumentCase& test : kDocuments) {
+    ProfileHandle profile(tarnwick_helper_profile_create());
+    const Loaded loaded = Load(profile.get(), test.json, 0);
+    EXPECT_EQ(loaded.status, test.status) << test.json;
+    EXPECT_EQ(loaded.messages, test.messages)
+        << test.json << "\n gave " << Printable(loaded.messages);
+    // The check alone gives the same status.
+    EXPECT_EQ(tarnwick_helper_profile_check_json(test.json, 0, nullptr, 0, nullptr), test.status)
+        << test.json;
+  }
+}
+
+// Strict: every warning is an error, and nothing is applied.
+TEST(ProfileDocument, StrictTurnsWarningsIntoErrors) {
+  ProfileHandle profile(tarnwick_helper_profile_create());
+  const char* json = R"({"prepositions": ["в"], "text_symbols": [["%%", "x"]]})";
+  const Loaded loaded = Load(profile.get(), json, 1);
+  EXPECT_EQ(loaded.status, TARNWICK_HELPER_LOAD_ERRORS);
+  EXPECT_EQ(loaded.messages, u"error: text_symbols[0][0]: \"%%\" is not one character\n");
+  EXPECT_TRUE(profile->profile.prepositions.empty());
+  EXPECT_EQ(Load(profile.get(), json, 0).status, TARNWICK_HELPER_LOAD_WARNINGS);
+  EXPECT_EQ(profile->profile.prepositions, std::vector<std::u16string>{u"в"});
+}
+
+// A document with an error changes nothing, even where its other members are
+// sound; a document with warnings applies everything but the ignored entries.
+TEST(ProfileDocument, ErrorsLeaveTheProfileUnchanged) {
+  ProfileHandle profile(tarnwick_helper_profile_create());
+  ASSERT_EQ(Load(profile.get(), R"({"prepositions": ["к"], "decimal_point": "."})", 0).status,
+            TARNWICK_HELPER_LOAD_OK);
+  const Profile before = profile->profile;
+  EXPECT_EQ(Load(profile.get(),
+                 R"({"prepositions": ["в"], "options": {"use_dictionary": false}, "x": 1})", 0)
+                .status,
+            TARNWICK_HELPER_LOAD_ERRORS);
+  EXPECT_EQ(profile->profile.prepositions, before.prepositions);
+  EXPECT_TRUE(profile->profile.use_dictionary);
+  EXPECT_EQ(profile->profile.decimal_point, u".");
+
+  EXPECT_EQ(Load(profile.get(), R"({"dictionary": [["", "x"], ["a", "b"]]})", 0).status,
+            TARNWICK_HELPER_LOAD_WARNINGS);
+  ASSERT_EQ(profile->profile.dictionary.size(), 1u);
+  EXPECT_EQ(profile->profile.dictionary[0].key, u"a");
+}
+
+// Lists are appended and only the options a document gives are set.
+TEST(ProfileDocument, DocumentsLayer) {
+  ProfileHandle profile(tarnwick_helper_profile_create());
+  ASSERT_EQ(Load(profile.get(),
+                 R"({"options": {"spell_consonant_words": 7, "read_text_symbols": true},
+                     "decimal_point": ",", "prepositions": ["в"],
+                     "unicode": [{"code": "№", "in_word": "номер"}]})",
+                 0)
+                .status,
+            TARNWICK_HELPER_LOAD_OK);
+  ASSERT_EQ(Load(profile.get(),
+                 R"({"options": {"use_dictionary": 0}, "prepositions": ["на"],
+                     "dictionary": [["т.е.", "то есть"]]})",
+                 0)
+                .status,
+            TARNWICK_HELPER_LOAD_OK);
+  const Profile& p = profile->profile;
+  EXPECT_EQ(p.spell_consonant_words, 7u);
+  EXPECT_TRUE(p.read_text_symbols);
+  EXPECT_FALSE(p.use_dictionary);
+  EXPECT_FALSE(p.dictionary_first);
+  EXPECT_EQ(p.decimal_point, u",");
+  EXPECT_EQ(p.prepositions, (std::vector<std::u16string>{u"в", u"на"}));
+  ASSERT_EQ(p.dictionary.size(), 1u);
+  ASSERT_EQ(p.unicode.size(), 1u);
+  EXPECT_EQ(p.unicode[0].code, 0x2116u);
+  EXPECT_EQ(p.unicode[0].in_word, u"номер");
+  EXPECT_EQ(p.unicode[0].alone, u"");
+
+  // An entry for a code or a dictionary key the profile already has is never
+  // used: said so. A letter reading given again replaces the earlier one.
+  EXPECT_EQ(Load(profile.get(),
+                 R"({"unicode": [{"code": 8470, "alone": "знак"}],
+                     "dictionary": [["Т.Е.", "это"]], "single_latin": [["a", "а"]]})",
+                 0)
+                .messages,
+            u"warning: unicode[0].code: U+2116 has an earlier entry; only the first is used\n"
+            u"warning: dictionary[0][0]: \"Т.Е.\" has an earlier entry; only the first is used\n");
+  EXPECT_EQ(tarnwick_helper_profile_check_json(R"({"unicode": [{"code": 8470}]})", 0, nullptr, 0,
+                                               nullptr),
+            TARNWICK_HELPER_LOAD_OK);
+}
+
+// A prepared text changes with a loaded document: the compiled form is
+// dropped.
+TEST(ProfileDocument, PreparationSeesALoadedDocument) {
+  ProfileHandle profile(tarnwick_helper_profile_create());
+  const auto prepare = [&](const std::u16string& text) {
+    std::u16string out(64, u'\0');
+    const int size = tarnwick_helper_prepare(profile.get(), text.c_str(), 0, out.data(), 64);
+    out.resize(static_cast<std::size_t>(size > 0 ? size - 1 : 0));
+    return out;
+  };
+  EXPECT_EQ(prepare(u"в доме"), u"вэ доме");
+  ASSERT_EQ(Load(profile.get(), R"({"prepositions": ["в"]})", 0).status, TARNWICK_HELPER_LOAD_OK);
+  EXPECT_EQ(prepare(u"в доме"), u"в\uE000доме");
+}
+
+TEST(ProfileDocument, MessagesFollowTheOutputBufferProtocol) {
+  const char* json = R"({"dictionary": [["", "x"]], "latin": [["", "y"]]})";
+  EXPECT_TRUE(NoFault(CheckOutputBuffer(
+      [&](tarnwick_helper_char* out, int capacity) {
+        int size = 0;
+        tarnwick_helper_profile_check_json(json, 0, out, capacity, &size);
+        return size;
+      },
+      u"warning: dictionary[0][0]: empty key\nwarning: latin[0][0]: empty key\n")));
+  // A load with an error applies nothing, so it can be repeated as often as
+  // the protocol is checked.
+  ProfileHandle profile(tarnwick_helper_profile_create());
+  const char* faulty = R"({"dictionary": [["", "x"]], "latin": 5})";
+  EXPECT_TRUE(NoFault(CheckOutputBuffer(
+      [&](tarnwick_helper_char* out, int capacity) {
+        int size = 0;
+        tarnwick_helper_profile_load_json(profile.get(), faulty, 0, out, capacity, &size);
+        return size;
+      },
+      u"warning: dictionary[0][0]: empty key\n"
+      u"error: latin: expected an array of [key, value] pairs\n")));
+  EXPECT_TRUE(profile->profile.dictionary.empty());
+  int size = -7;
+  EXPECT_EQ(tarnwick_helper_profile_check_json("{}", 0, nullptr, 0, &size), 0);
+  EXPECT_EQ(size, 1);
+}
+
+TEST(ProfileDocument, NullArgumentsAreRefused) {
+  ProfileHandle profile(tarnwick_helper_profile_create());
+  int size = -7;
+  EXPECT_EQ(tarnwick_helper_profile_load_json(nullptr, "{}", 0, nullptr, 0, &size), -1);
+  EXPECT_EQ(tarnwick_helper_profile_load_json(profile.get(), nullptr, 0, nullptr, 0, &size), -1);
+  EXPECT_EQ(tarnwick_helper_profile_check_json(nullptr, 0, nullptr, 0, &size), -1);
+  EXPECT_EQ(size, -7);
+  EXPECT_EQ(tarnwick_helper_profile_load_default(nullptr), -1);
+}
+
+// The shipped default is compiled in, loads cleanly even when strict, and
+// layers under a user's document.
+TEST(ProfileDocument, DefaultProfile) {
+  EXPECT_EQ(tarnwick_helper_profile_check_json(kDefaultProfileJson, 1, nullptr, 0, nullptr),
+            TARNWICK_HELPER_LOAD_OK);
+  ProfileHandle profile(tarnwick_helper_profile_create());
+  ASSERT_EQ(tarnwick_helper_profile_load_default(profile.get()), 0);
+  const Profile& p = profile->profile;
+  EXPECT_TRUE(p.dictionary_first);
+  EXPECT_TRUE(p.read_text_symbols);
+  EXPECT_EQ(p.decimal_point, u",");
+  EXPECT_FALSE(p.latin.empty());
+  const std::size_t latin = p.latin.size();
+  ASSERT_EQ(Load(profile.get(), R"({"dictionary": [["ООО", "о-о-о"]]})", 0).status,
+            TARNWICK_HELPER_LOAD_OK);
+  EXPECT_EQ(p.latin.size(), latin);
+  EXPECT_EQ(p.dictionary.back().key, u"ООО");
+}
+
+// The schema shipped beside the header names exactly the members the loader
+// takes: a sample value for each of them loads cleanly, and every object of
+// the format is closed to other members.
+TEST(ProfileDocument, SchemaNamesTheMembersTheLoaderTakes) {
+  std::ifstream file(TARNWICK_PROFILE_SCHEMA);
+  ASSERT_TRUE(file) << TARNWICK_PROFILE_SCHEMA;
+  const nlohmann::json schema = nlohmann::json::parse(file);
+  const nlohmann::json& members = schema.at("properties");
+  const nlohmann::json& options = members.at("options").at("properties");
+  const nlohmann::json& entry = members.at("unicode").at("items").at("properties");
+  EXPECT_FALSE(schema.at("additionalProperties").get<bool>());
+  EXPECT_FALSE(members.at("options").at("additionalProperties").get<bool>());
+  EXPECT_FALSE(members.at("unicode").at("items").at("additionalProperties").get<bool>());
+
+  const auto sample = [](const std::string& member) -> nlohmann::json {
+    if (member == "options") return nlohmann::json::object();
+    if (member == "decimal_point") return ",";
+    if (member == "prepositions" || member == "postpositions") return {"в"};
+    if (member == "unicode") return nlohmann::json::array();
+    return nlohmann::json::array({{"a", "б"}});
+  };
+  std::size_t top = 0;
+  for (const auto& [member, ignored] : members.items()) {
+    const std::string json = nlohmann::json{{member, sample(member)}}.dump();
+    EXPECT_EQ(tarnwick_helper_profile_check_json(json.c_str(), 1, nullptr, 0, nullptr),
+              TARNWICK_HELPER_LOAD_OK)
+        << json;
+    ++top;
+  }
+  EXPECT_EQ(top, 9u);
+  for (const auto& [option, ignored] : options.items()) {
+    const std::string json = nlohmann::json{{"options", {{option, true}}}}.dump();
+    EXPECT_EQ(tarnwick_helper_profile_check_json(json.c_str(), 1, nullptr, 0, nullptr),
+              TARNWICK_HELPER_LOAD_OK)
+        << json;
+  }
+  EXPECT_EQ(options.size(), 6u);
+  nlohmann::json unicode_entry = nlohmann::json::object();
+  for (const auto& [name, ignored] : entry.items()) unicode_entry[name] = "x";
+  const std::string json = nlohmann::json{{"unicode", {unicode_entry}}}.dump();
+  EXPECT_EQ(tarnwick_helper_profile_check_json(json.c_str(), 1, nullptr, 0, nullptr),
+            TARNWICK_HELPER_LOAD_OK)
+      << json;
+  EXPECT_EQ(entry.size(), 3u);
+}
+
+}  // namespace
+}  // namespace tarnwick_helper

@@ -1,0 +1,66 @@
+// C functions that read a profile document: the format every client shares.
+// The document is read over a copy of the profile, which replaces it only
+// when nothing is wrong, so a faulty document leaves the profile as it was.
+#include <vector>
+
+#include "c_call.h"
+#include "c_profile.h"
+#include "c_text.h"
+#include "profile_document.h"
+
+using tarnwick_helper::DeliverText;
+using tarnwick_helper::GuardedCall;
+using tarnwick_helper::HasErrors;
+using tarnwick_helper::ProfileEdit;
+using tarnwick_helper::ProfileMessage;
+
+namespace {
+
+// Hands the messages back by the output-buffer protocol and returns the
+// status they give.
+int Report(const std::vector<ProfileMessage>& messages, tarnwick_helper_char* out, int capacity,
+           int* size) {
+  const int full = DeliverText(tarnwick_helper::MessageLines(messages), out, capacity);
+  if (size != nullptr) *size = full;
+  if (HasErrors(messages)) return TARNWICK_HELPER_LOAD_ERRORS;
+  return messages.empty() ? TARNWICK_HELPER_LOAD_OK : TARNWICK_HELPER_LOAD_WARNINGS;
+}
+
+}  // namespace
+
+extern "C" {
+
+int tarnwick_helper_profile_load_json(tarnwick_helper_profile* profile, const char* json_utf8,
+                                      int strict, tarnwick_helper_char* messages, int capacity,
+                                      int* messages_size) {
+  if (profile == nullptr || json_utf8 == nullptr) return -1;
+  return GuardedCall(-1, [&] {
+    ProfileEdit edit = tarnwick_helper::ReadProfileDocument(json_utf8, strict != 0, profile->profile);
+    const int status = Report(edit.messages, messages, capacity, messages_size);
+    if (status != TARNWICK_HELPER_LOAD_ERRORS) {
+      profile->profile = std::move(edit.result);
+      profile->compiled.Clear();
+    }
+    return status;
+  });
+}
+
+int tarnwick_helper_profile_check_json(const char* json_utf8, int strict,
+                                       tarnwick_helper_char* messages, int capacity,
+                                       int* messages_size) {
+  if (json_utf8 == nullptr) return -1;
+  return GuardedCall(-1, [&] {
+    const ProfileEdit edit =
+        tarnwick_helper::ReadProfileDocument(json_utf8, strict != 0, tarnwick_helper::Profile());
+    return Report(edit.messages, messages, capacity, messages_size);
+  });
+}
+
+int tarnwick_helper_profile_load_default(tarnwick_helper_profile* profile) {
+  return tarnwick_helper_profile_load_json(profile, tarnwick_helper::kDefaultProfileJson, 0,
+                                           nullptr, 0, nullptr) == TARNWICK_HELPER_LOAD_OK
+             ? 0
+             : -1;
+}
+
+}  // extern "C"
