@@ -5,7 +5,9 @@
 # tests under ThreadSanitizer, the Windows tests under wine64, and every fuzz
 # harness over its committed inputs and for 30 seconds with a fixed seed;
 # last, the naming convention over every source the builds compile. The
-# release suite reads the version resource back from each Windows file.
+# release suite checks what a client is handed: the version each artifact
+# reports, the installed tree with a consumer project built against it, and
+# a configure of the defaults without test packages.
 # A preset whose run finds no test, or leaves an expected suite without a
 # test, fails the run.
 set -euo pipefail
@@ -35,8 +37,8 @@ run_tests() {
     fi
   done
 }
-run_tests native textprep threads host replay tools x86-32
-run_tests sanitize textprep threads host replay tools x86-32
+run_tests native textprep threads host replay tools x86-32 release
+run_tests sanitize textprep threads host replay tools x86-32 release
 run_tests tsan host threads
 run_tests win64 textprep_dll host_e2e release
 run_tests win32 release
