@@ -40,6 +40,11 @@ endif()
 
 if(TARGET tarnwick_cli)
   install(TARGETS tarnwick_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(WIN32)
+    # The Windows tool reads the default profile from beside itself.
+    install(FILES ${TARNWICK_DEFAULT_PROFILE_SOURCE} DESTINATION ${CMAKE_INSTALL_BINDIR}
+            RENAME default_profile.json)
+  endif()
 endif()
 if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   install(TARGETS brivox_trel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

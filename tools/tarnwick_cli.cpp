@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "c_profile.h"
+#include "console_utf8.h"
 #include "pipeline.h"
 #include "profile_json.h"
 #include "tarnwick_helper.h"
@@ -36,7 +37,7 @@ const char kUsage[] =
     "Invisible units (controls, the join mark U+E000, lone surrogates) print as \\uXXXX.\n";
 
 struct Options {
-  std::string profile_path = TARNWICK_DEFAULT_PROFILE;
+  std::string profile_path = tarnwick_tools::DefaultProfilePath();
   bool single_character = false;
   bool trace = false;
   std::string text;
@@ -124,8 +125,12 @@ void PrintChunks(const std::u16string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tarnwick_tools::UseUtf8Output();
+  std::vector<std::string> arguments = tarnwick_tools::Utf8Arguments(argc, argv);
+  std::vector<char*> utf8_argv;
+  for (std::string& argument : arguments) utf8_argv.push_back(argument.data());
   Options options;
-  if (!ParseArguments(argc, argv, options)) {
+  if (!ParseArguments(static_cast<int>(utf8_argv.size()), utf8_argv.data(), options)) {
     std::cerr << kUsage;
     return 2;
   }

@@ -40,7 +40,7 @@ run_tests() {
 run_tests native textprep threads host replay tools x86-32 release
 run_tests sanitize textprep threads host replay tools x86-32 release
 run_tests tsan host threads
-run_tests win64 textprep_dll host_e2e release
+run_tests win64 textprep_dll host_e2e release tools
 run_tests win32 release
 bash fuzz/run.sh 30
 bash tools/lint.sh build/native build/win64
