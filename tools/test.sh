@@ -6,8 +6,9 @@
 # harness over its committed inputs and for 30 seconds with a fixed seed;
 # last, the naming convention over every source the builds compile. The
 # release suite checks what a client is handed: the version each artifact
-# reports, the installed tree with a consumer project built against it, and
-# a configure of the defaults without test packages.
+# reports, the installed tree with a consumer project built against it, a
+# configure of the defaults without test packages, and the release archive
+# packaged from the Windows builds, unpacked and run under wine64.
 # A preset whose run finds no test, or leaves an expected suite without a
 # test, fails the run.
 set -euo pipefail
@@ -42,5 +43,7 @@ run_tests sanitize textprep threads host replay tools x86-32 release
 run_tests tsan host threads
 run_tests win64 textprep_dll host_e2e release tools
 run_tests win32 release
+echo "== test: release archive"
+bash tests/release/archive_test.sh build/win64 build/win32
 bash fuzz/run.sh 30
 bash tools/lint.sh build/native build/win64
