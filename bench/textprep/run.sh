@@ -5,7 +5,11 @@
 #   textprep_prepare_bench  preparation: latency of one sentence (empty and
 #                           large profile, both modes), throughput on a large
 #                           real Russian text with the default profile, and
-#                           time per unit at two sizes on adversarial inputs.
+#                           time per unit at two sizes on adversarial inputs;
+#   textprep_profile_scale_bench
+#                           preparation against the dictionary's size (0 to
+#                           200,000 entries made of the prose's words) and the
+#                           text's size (20 k to 1 M units), with its ratios.
 # Then prints, for every (function, input) pair, the ratio of time per unit at
 # the large size to the small size (near 1 = linear), and the latency and
 # throughput figures. A pair whose ratio is above the limit is measured again
@@ -14,7 +18,8 @@
 #
 # The real text is the Russian Developer's Reference of the Debian package
 # developers-reference-ru (its one-page HTML and its plain text), installed
-# when missing.
+# when missing; the prose of the profile-scale benchmark is the Russian
+# sayings and quotations of fortunes-ru.
 #
 # BENCH_MIN_TIME: minimum time per benchmark in seconds (default 0.2).
 # BENCH_BUILD_DIR: build directory (default build/bench).
@@ -32,7 +37,8 @@ bash tools/install-deps.sh bench
 
 build_dir="${BENCH_BUILD_DIR:-$root/build/bench}"
 cmake --preset bench -B "$build_dir" >/dev/null
-cmake --build "$build_dir" --target textprep_scaling_bench textprep_prepare_bench
+cmake --build "$build_dir" --target textprep_scaling_bench textprep_prepare_bench \
+  textprep_profile_scale_bench
 
 out_dir="$build_dir/bench/textprep"
 min_time="${BENCH_MIN_TIME:-0.2}"
@@ -45,6 +51,9 @@ corpus="$out_dir/developers-reference.ru.txt"
   gzip -dc "$reference/developers-reference.txt.gz"
 } >"$corpus"
 export TARNWICK_BENCH_TEXT="$corpus"
+prose="$out_dir/fortunes.ru.txt"
+find /usr/share/games/fortunes/ru -type f ! -name '*.dat' -print0 | sort -z | xargs -0 cat >"$prose"
+export TARNWICK_BENCH_PROSE="$prose"
 
 run() {  # run NAME JSON [ARGS...]
   local name="$1" json="$2"
@@ -86,3 +95,7 @@ while read -r json filter; do
   reruns+=("$rerun_json")
 done <<<"$(summary suspects)"
 summary report "${reruns[@]}"
+
+echo
+echo "== preparation against the profile's and the text's size (prose: $(du -h "$prose" | cut -f1) from fortunes-ru) =="
+"$out_dir/textprep_profile_scale_bench" --benchmark_min_time="$min_time" --benchmark_repetitions=3 "$@"

@@ -24,29 +24,29 @@ inline std::u16string FoldText(std::u16string text) {
   return text;
 }
 
-// Every folded occurrence of key, searched from the left in a folded copy
-// kept beside the text; the search resumes after each inserted value.
-inline std::u16string ReplaceAllFolded(std::u16string text, const std::u16string& key,
+// Every folded occurrence of key, searched from the left in a folded copy of
+// the text; the search resumes after each inserted value, that is where the
+// key ended in the text as it was, so the result is built by appending.
+inline std::u16string ReplaceAllFolded(const std::u16string& text, const std::u16string& key,
                                        const std::u16string& value) {
   if (key.empty() || text.empty()) return text;
   const std::u16string folded_key = FoldText(key);
-  const std::u16string folded_value = FoldText(value);
-  std::u16string folded = FoldText(text);
+  const std::u16string folded = FoldText(text);
+  std::u16string out;
   std::size_t pos = 0;
-  while (folded_key.size() <= folded.size() && pos <= folded.size() - folded_key.size()) {
-    const std::size_t match = folded.find(folded_key, pos);
-    if (match == std::u16string::npos) break;
-    text.replace(match, folded_key.size(), value);
-    folded.replace(match, folded_key.size(), folded_value);
-    pos = match + value.size();
+  for (std::size_t match; (match = folded.find(folded_key, pos)) != std::u16string::npos;
+       pos = match + folded_key.size()) {
+    out.append(text, pos, match - pos);
+    out += value;
   }
-  return text;
+  out.append(text, pos, std::u16string::npos);
+  return out;
 }
 
 // Each pair in list order, on the text the pairs before it made.
 inline std::u16string ReplaceInTurn(std::u16string text,
                                     const std::vector<tarnwick_helper::TextPair>& pairs) {
-  for (const auto& pair : pairs) text = ReplaceAllFolded(std::move(text), pair.key, pair.value);
+  for (const auto& pair : pairs) text = ReplaceAllFolded(text, pair.key, pair.value);
   return text;
 }
 

@@ -86,6 +86,15 @@ TEST(ReplacementSet, FollowsTheRulesOfReplacingInTurn) {
       // Empty keys are skipped; keys longer than the text do nothing.
       {u"abc", {{u"", u"x"}, {u"b", u"y"}}, u"ayc"},
       {u"ab", {{u"abcd", u"x"}, {u"b", u"y"}}, u"ay"},
+      // Units that no key holds part the text into stretches read on their
+      // own: values that bring such units, or that empty a stretch, and
+      // stretches at either end or with no occurrence.
+      {u"ab-ab ab", {{u"ab", u"x y"}, {u"y", u"z"}}, u"x z-x z x z"},
+      {u"ab-cd-ab", {{u"ab", u""}, {u"cd", u"!"}}, u"-!-"},
+      {u"ab-cd-ab", {{u"ab", u""}, {u"-cd-", u"!"}}, u"!"},
+      {u"-ab-", {{u"b", u"a-b"}, {u"aa", u"c"}}, u"-c-b-"},
+      {u"ab", {{u"ab", u"-"}, {u"-", u"+"}}, u"+"},
+      {u"qq ab qq", {{u"ab", u"ba"}, {u"ba", u"c"}}, u"qq c qq"},
       // Every unit is an ordinary unit, NUL and U+FFFF included.
       {std::u16string(u"a\0b\uFFFF", 4),
        {{std::u16string(u"\0", 1), u"-"}, {u"\uFFFF", u"!"}},

@@ -72,6 +72,8 @@ void KeyAutomaton::BuildTrie(const std::vector<std::u16string_view>& sorted_keys
   }
   states_.push_back(StateInfo{0, kRoot, kNoKey, 0});
 
+  key_units_.assign(std::size_t{1} << 10, 0);
+  for (const char16_t unit : edge_unit) key_units_[unit >> 6] |= std::uint64_t{1} << (unit & 63);
   SortEdgesByParent(edge_parent, edge_unit, edge_child);
   root_next_.assign(kRootTableSize, kRoot);
   for (std::uint32_t e = states_[kRoot].first_edge; e < states_[kRoot + 1].first_edge; ++e) {

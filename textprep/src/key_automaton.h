@@ -32,6 +32,15 @@ class KeyAutomaton {
     }
   }
 
+  // Whether some key holds the unit. A text unit that no key holds is part of
+  // no occurrence, and the automaton is at the root after it.
+  bool IsKeyUnit(char16_t folded_unit) const {
+    return (key_units_[folded_unit >> 6] >> (folded_unit & 63)) & 1;
+  }
+
+  // Whether some key ends where the automaton is in `state`.
+  bool AnyKeyEndsIn(State state) const { return states_[state].ending_key != kNoKey; }
+
   // The length of the text suffix that the state stands for.
   std::uint32_t Depth(State state) const { return states_[state].depth; }
   std::uint32_t KeyLength(std::uint32_t key) const { return keys_[key].length; }
@@ -90,6 +99,7 @@ class KeyAutomaton {
   std::vector<char16_t> edge_unit_;
   std::vector<State> edge_child_;
   std::vector<State> root_next_;
+  std::vector<std::uint64_t> key_units_;  // a bit per unit that some key holds
   std::vector<KeyInfo> keys_;
 };
 

@@ -18,8 +18,12 @@ namespace tarnwick_helper {
 // that numbers order as entries do.
 class PendingMatches {
  public:
-  // Room for about as many items as a text of `units` units usually brings.
-  explicit PendingMatches(std::size_t units) {
+  // Empties the queue, with room for about as many items as a text of
+  // `units` units usually brings.
+  void Reset(std::size_t units) {
+    first_scan_.clear();
+    heap_.clear();
+    next_ = 0;
     first_scan_.reserve(units / 2 + 16);
     heap_.reserve(units / 4 + 16);
   }

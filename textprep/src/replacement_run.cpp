@@ -1,6 +1,7 @@
 #include "replacement_run.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -49,19 +50,26 @@ namespace {
 // That is near-linear in the length of the text plus the occurrences found
 // and the replacements made, whatever the text and the list. Entries whose
 // keys never occur cost nothing: no part of a call walks the list.
+//
+// A unit that no key holds is never part of an occurrence and is never
+// replaced, whatever the replacements around it insert. So the stretches
+// between such units are independent texts, and a run reads only the
+// stretches where a key occurs, one after the other, reusing its storage.
+// On prose with a dictionary of words, the spaces cut it into words, and
+// the list of units stays small enough for the cache however long the text.
 class ReplacementRun {
  public:
-  ReplacementRun(const ReplacementTables& tables, const PackedPairs& entries, std::size_t text_size)
-      : tables_(tables), automaton_(tables.automaton), entries_(entries), pending_(text_size) {
+  ReplacementRun(const ReplacementTables& tables, const PackedPairs& entries)
+      : tables_(tables), automaton_(tables.automaton), entries_(entries) {
     waiting_.reserve(64);
     occurrences_.reserve(64);
     chosen_.reserve(64);
   }
 
-  // Reads the text; false when no key occurs in it.
+  // Reads a text in place of the one before; false when no key occurs in it.
   bool ReadText(std::u16string_view text);
   void ApplyEntries();
-  std::u16string Text() const;
+  void AppendText(std::u16string& out) const;
 
  private:
   using NodeId = std::uint32_t;
@@ -135,6 +143,9 @@ bool ReplacementRun::ReadText(std::u16string_view text) {
   nodes_.reserve(2 * text.size() + 64);
   nodes_.resize(text.size() + 2);
   length_ = text.size();
+  next_entry_ = 0;
+  free_ = kNoNode;
+  pending_.Reset(text.size());
   const auto last = static_cast<NodeId>(text.size() + 1);
   nodes_[kHead] = Node{0, 0, kHead, text.empty() ? kTail : kTail + 1, KeyAutomaton::kRoot, 0};
   nodes_[kTail] = Node{0, 0, text.empty() ? kHead : last, kTail, KeyAutomaton::kRoot, 0};
@@ -284,13 +295,11 @@ void ReplacementRun::Rescan(NodeId before, NodeId after) {
   }
 }
 
-std::u16string ReplacementRun::Text() const {
-  std::u16string text;
-  text.reserve(length_);
+void ReplacementRun::AppendText(std::u16string& out) const {
+  out.reserve(out.size() + length_);
   for (NodeId node = nodes_[kHead].next; node != kTail; node = nodes_[node].next) {
-    text.push_back(nodes_[node].unit);
+    out.push_back(nodes_[node].unit);
   }
-  return text;
 }
 
 }  // namespace
@@ -298,10 +307,40 @@ std::u16string ReplacementRun::Text() const {
 std::u16string RunReplacements(const ReplacementTables& tables, const PackedPairs& entries,
                                std::u16string text) {
   if (text.empty() || entries.Empty()) return text;
-  ReplacementRun run(tables, entries, text.size());
-  if (!run.ReadText(text)) return text;
-  run.ApplyEntries();
-  return run.Text();
+  const KeyAutomaton& automaton = tables.automaton;
+  const std::u16string_view units(text);
+  std::optional<ReplacementRun> run;  // made where a key first occurs
+  std::u16string out;
+  std::size_t copied = 0;   // the text before it is in `out`
+  std::size_t stretch = 0;  // where the current stretch of key units began
+  KeyAutomaton::State state = KeyAutomaton::kRoot;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char16_t folded = LowerChar(units[i]);
+    if (!automaton.IsKeyUnit(folded)) {
+      stretch = i + 1;
+      state = KeyAutomaton::kRoot;
+      continue;
+    }
+    state = automaton.Next(state, folded);
+    if (!automaton.AnyKeyEndsIn(state)) continue;
+    std::size_t end = i + 1;
+    while (end < units.size() && automaton.IsKeyUnit(LowerChar(units[end]))) ++end;
+    if (!run) {
+      run.emplace(tables, entries);
+      out.reserve(units.size());
+    }
+    out.append(units.substr(copied, stretch - copied));
+    run->ReadText(units.substr(stretch, end - stretch));
+    run->ApplyEntries();
+    run->AppendText(out);
+    copied = end;
+    i = end;  // a unit no key holds, or the end
+    stretch = end + 1;
+    state = KeyAutomaton::kRoot;
+  }
+  if (!run) return text;
+  out.append(units.substr(copied));
+  return out;
 }
 
 }  // namespace tarnwick_helper
