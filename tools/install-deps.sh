@@ -3,6 +3,7 @@
 #   install-deps.sh main   what the command-line tool needs
 #   install-deps.sh test   everything the full test run needs
 #   install-deps.sh bench  the benchmarks
+#   install-deps.sh release  the Windows release archive (tools/release.sh)
 set -euo pipefail
 
 main=(cmake ninja-build g++ nlohmann-json3-dev)
@@ -11,16 +12,18 @@ main=(cmake ninja-build g++ nlohmann-json3-dev)
 test=("${main[@]}" libgtest-dev libgmock-dev googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686
       binutils-mingw-w64-x86-64 wine64 qemu-user g++-multilib python3 python3-pytest
       python3-pip python3-setuptools
-      clang-14 clang-tidy-14 libclang-rt-14-dev llvm-14)
+      clang-14 clang-tidy-14 libclang-rt-14-dev llvm-14 pkgconf zip unzip)
 # developers-reference-ru: the large real Russian text of the prepare benchmark;
 # fortunes-ru: the Russian prose of the profile-scale benchmark.
 bench=("${main[@]}" libbenchmark-dev python3 developers-reference-ru fortunes-ru)
+release=("${main[@]}" g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 zip)
 
 case "${1:-}" in
   main) wanted=("${main[@]}") ;;
   test) wanted=("${test[@]}") ;;
   bench) wanted=("${bench[@]}") ;;
-  *) echo "usage: $0 main|test|bench" >&2; exit 2 ;;
+  release) wanted=("${release[@]}") ;;
+  *) echo "usage: $0 main|test|bench|release" >&2; exit 2 ;;
 esac
 
 missing=()

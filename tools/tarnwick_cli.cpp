@@ -13,6 +13,7 @@
 #include "cli_options.h"
 #include "cli_profiles.h"
 #include "cli_report.h"
+#include "console_utf8.h"
 #include "tarnwick_helper.h"
 #include "utf8.h"
 
@@ -136,9 +137,14 @@ std::optional<std::vector<std::u16string>> ReadTexts(const CliOptions& options) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  tarnwick_tools::UseUtf8Output();
+  std::vector<std::string> arguments = tarnwick_tools::Utf8Arguments(argc, argv);
+  std::vector<char*> utf8_argv;
+  for (std::string& argument : arguments) utf8_argv.push_back(argument.data());
   CliOptions options;
   try {
-    options = tarnwick_tools::ParseCommandLine(argc, argv);
+    options = tarnwick_tools::ParseCommandLine(static_cast<int>(utf8_argv.size()),
+                                               utf8_argv.data());
   } catch (const tarnwick_tools::UsageError& e) {
     std::cerr << "tarnwick_cli: " << e.what() << "\nTry 'tarnwick_cli --help'.\n";
     return kUsageError;

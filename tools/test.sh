@@ -5,7 +5,11 @@
 # tests under ThreadSanitizer, the Windows tests under wine64, the Python
 # package's tests (pytest), and every fuzz harness over its committed inputs
 # and for 30 seconds with a fixed seed; last, the naming convention over every
-# source the builds compile.
+# source the builds compile. The release suite checks what a client is
+# handed: the version each artifact reports, the installed tree with a
+# consumer project built against it, a configure of the defaults without test
+# packages, and the release archive packaged from the Windows builds, unpacked
+# and run under wine64.
 # A preset whose run finds no test, or leaves an expected suite without a
 # test, fails the run.
 set -euo pipefail
@@ -35,9 +39,12 @@ run_tests() {
     fi
   done
 }
-run_tests native textprep threads host replay tools x86-32 python
-run_tests sanitize textprep threads host replay tools x86-32
+run_tests native textprep threads host replay tools x86-32 python release
+run_tests sanitize textprep threads host replay tools x86-32 release
 run_tests tsan host threads
-run_tests win64 textprep_dll host_e2e python_host
+run_tests win64 textprep_dll host_e2e python_host release tools
+run_tests win32 release
+echo "== test: release archive"
+bash tests/release/archive_test.sh build/win64 build/win32
 bash fuzz/run.sh 30
 bash tools/lint.sh build/native build/win64

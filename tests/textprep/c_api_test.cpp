@@ -28,6 +28,18 @@ Fault CheckProtocol(TextFunction fn, const std::u16string& text, const std::u16s
       want);
 }
 
+// The version the build was given, the header's macros and the function agree.
+TEST(VersionC, FunctionHeaderAndBuildAgree) {
+  const char* version = tarnwick_helper_version();
+  ASSERT_NE(version, nullptr);
+  EXPECT_STREQ(version, TARNWICK_EXPECTED_VERSION);
+  EXPECT_STREQ(version, TARNWICK_HELPER_VERSION_STRING);
+  EXPECT_EQ(std::string(version), std::to_string(TARNWICK_HELPER_VERSION_MAJOR) + "." +
+                                      std::to_string(TARNWICK_HELPER_VERSION_MINOR) + "." +
+                                      std::to_string(TARNWICK_HELPER_VERSION_PATCH));
+  EXPECT_EQ(tarnwick_helper_version(), version) << "not one static string";
+}
+
 TEST(OutputBufferProtocol, FinishAfterRulex) {
   EXPECT_TRUE(NoFault(CheckProtocol(tarnwick_helper_finish_after_rulex,
                                     u" мол+око, дом+ \u00ABда\u00BB ", u"мол+око, дом \"да\"")));

@@ -1,6 +1,7 @@
 /* The public header compiles as plain C, and a C program can drive the
  * shared library through it. */
 #include <stdio.h>
+#include <string.h>
 
 #include "tarnwick_helper.h"
 
@@ -8,6 +9,7 @@ int main(void) {
   static const tarnwick_helper_char kText[] = u"10 : 30";
   tarnwick_helper_char out[16];
   int ends[4], pauses[4];
+  char version[64];
   int failures = 0;
   tarnwick_helper_profile* profile = tarnwick_helper_profile_create();
   if (profile == NULL) return 1;
@@ -23,6 +25,13 @@ int main(void) {
     puts("split_for_synthesis failed");
     ++failures;
   }
-  printf("%d passed, %d failed\n", 2 - failures, failures);
+  snprintf(version, sizeof version, "%d.%d.%d", TARNWICK_HELPER_VERSION_MAJOR,
+           TARNWICK_HELPER_VERSION_MINOR, TARNWICK_HELPER_VERSION_PATCH);
+  if (strcmp(tarnwick_helper_version(), TARNWICK_HELPER_VERSION_STRING) != 0 ||
+      strcmp(tarnwick_helper_version(), version) != 0) {
+    puts("version failed");
+    ++failures;
+  }
+  printf("%d passed, %d failed\n", 3 - failures, failures);
   return failures != 0;
 }

@@ -55,28 +55,6 @@ else
 fi
 
 # Imported DLLs: only those that come with Windows.
-imports=$(printf '%s\n' "$headers" | sed -n 's/^[[:space:]]*DLL Name:[[:space:]]*//p' | sed 's/[[:space:]]*$//')
-bad=()
-while IFS= read -r name; do
-  [[ -z $name ]] && continue
-  lower=${name,,}
-  case $lower in
-    kernel32.dll | msvcrt.dll | ucrtbase.dll | user32.dll | advapi32.dll | ntdll.dll | \
-      ws2_32.dll | shell32.dll | ole32.dll | oleaut32.dll | bcrypt.dll | \
-      api-ms-win-*.dll)
-      ;;
-    *)
-      bad+=("$name")
-      ;;
-  esac
-done <<< "$imports"
-
-if [[ ${#bad[@]} -gt 0 ]]; then
-  echo "the DLL imports from non-system DLLs: ${bad[*]}"
-  echo "all imports: $(printf '%s ' $imports)"
-  status=1
-else
-  echo "imports: $(printf '%s ' $imports)(system DLLs only)"
-fi
+bash "$(dirname "${BASH_SOURCE[0]}")/../support/check_system_imports.sh" "$objdump" "$dll" || status=1
 
 exit $status

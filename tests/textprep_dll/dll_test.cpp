@@ -65,6 +65,7 @@ struct Api {
   decltype(&tarnwick_helper_profile_check_json) profile_check_json = nullptr;
   decltype(&tarnwick_helper_profile_load_default) profile_load_default = nullptr;
   decltype(&tarnwick_helper_prepare_traced) prepare_traced = nullptr;
+  decltype(&tarnwick_helper_version) version = nullptr;
 };
 
 // The entry points every test calls through; filled by LoadedLibrary before
@@ -108,6 +109,7 @@ class LoadedLibrary : public ::testing::Environment {
     TARNWICK_RESOLVE(profile_check_json);
     TARNWICK_RESOLVE(profile_load_default);
     TARNWICK_RESOLVE(prepare_traced);
+    TARNWICK_RESOLVE(version);
 #undef TARNWICK_RESOLVE
     ASSERT_TRUE(all) << "not calling the library: entry points are missing";
   }
@@ -332,6 +334,85 @@ TEST(SplitForSynthesis, NullAndEmptyTextsHaveNoChunks) {
     EXPECT_TRUE(NoFault(
         CheckChunkWrite(SplitOf(text, L".", 400, nullptr, 0), {}, {}, kSlots, Arrays::kBoth, 0)))
         << Printable(text);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Version: the function, the header it was built with and the file's version
+// resource tell the same version.
+
+// The file the loaded library was read from, found from one of its functions.
+std::wstring LoadedFile(const void* function) {
+  HMODULE module = nullptr;
+  if (GetModuleHandleExW(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          static_cast<LPCWSTR>(function), &module) == 0) {
+    return std::wstring();
+  }
+  wchar_t path[MAX_PATH * 4];
+  const DWORD length = GetModuleFileNameW(module, path, MAX_PATH * 4);
+  return std::wstring(path, length);
+}
+
+std::wstring Widened(const char* ascii) {
+  std::wstring wide;
+  for (; *ascii != '\0'; ++ascii) wide += static_cast<wchar_t>(static_cast<unsigned char>(*ascii));
+  return wide;
+}
+
+TEST(Version, FunctionAgreesWithTheHeader) {
+  const char* version = TheApi().version();
+  ASSERT_NE(version, nullptr);
+  EXPECT_STREQ(version, TARNWICK_HELPER_VERSION_STRING);
+  const std::string parts = std::to_string(TARNWICK_HELPER_VERSION_MAJOR) + "." +
+                            std::to_string(TARNWICK_HELPER_VERSION_MINOR) + "." +
+                            std::to_string(TARNWICK_HELPER_VERSION_PATCH);
+  EXPECT_EQ(std::string(version), parts);
+  EXPECT_EQ(TheApi().version(), version) << "not one static string";
+}
+
+TEST(Version, ResourceAgreesWithTheFunction) {
+  const std::wstring file = LoadedFile(reinterpret_cast<const void*>(TheApi().version));
+  ASSERT_FALSE(file.empty()) << "no file for the loaded library, error " << GetLastError();
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+  ASSERT_NE(size, 0u) << "no version resource in " << Printable(file.c_str()) << ", error "
+                      << GetLastError();
+  std::vector<unsigned char> info(size);
+  ASSERT_NE(GetFileVersionInfoW(file.c_str(), 0, size, info.data()), 0);
+
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT fixed_size = 0;
+  ASSERT_NE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixed_size), 0);
+  ASSERT_GE(fixed_size, sizeof(VS_FIXEDFILEINFO));
+  EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+  const DWORD high = MAKELONG(TARNWICK_HELPER_VERSION_MINOR, TARNWICK_HELPER_VERSION_MAJOR);
+  const DWORD low = MAKELONG(0, TARNWICK_HELPER_VERSION_PATCH);
+  EXPECT_EQ(fixed->dwFileVersionMS, high);
+  EXPECT_EQ(fixed->dwFileVersionLS, low);
+  EXPECT_EQ(fixed->dwProductVersionMS, high);
+  EXPECT_EQ(fixed->dwProductVersionLS, low);
+  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
+
+  const std::wstring version = Widened(TheApi().version());
+  const std::wstring file_name = file.substr(file.find_last_of(L"\\/") + 1);
+  const struct {
+    const wchar_t* name;
+    std::wstring want;
+  } strings[] = {
+      {L"ProductVersion", version},
+      {L"FileVersion", version},
+      {L"OriginalFilename", L"Tarnwick_helper.dll"},
+      {L"OriginalFilename", file_name},
+  };
+  for (const auto& entry : strings) {
+    const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + entry.name;
+    wchar_t* value = nullptr;
+    UINT length = 0;
+    ASSERT_NE(VerQueryValueW(info.data(), query.c_str(), reinterpret_cast<void**>(&value), &length),
+              0)
+        << "no " << Printable(entry.name) << " in the version resource";
+    EXPECT_EQ(std::wstring(value), entry.want) << Printable(entry.name);
   }
 }
 

@@ -20,6 +20,10 @@
 #ifndef TARNWICK_HELPER_H_
 #define TARNWICK_HELPER_H_
 
+/* TARNWICK_HELPER_VERSION_MAJOR, _MINOR, _PATCH and _STRING: the version of
+ * the headers a program was compiled with. */
+#include "tarnwick_helper_version.h"
+
 #if defined(_WIN32)
 #define TARNWICK_HELPER_EXPORT __declspec(dllexport)
 #define TARNWICK_HELPER_IMPORT __declspec(dllimport)
@@ -30,6 +34,9 @@
 
 #if defined(TARNWICK_HELPER_BUILDING)
 #define TARNWICK_HELPER_API TARNWICK_HELPER_EXPORT
+#elif defined(TARNWICK_HELPER_STATIC)
+/* A program linked with the static library calls the functions directly. */
+#define TARNWICK_HELPER_API
 #else
 #define TARNWICK_HELPER_API TARNWICK_HELPER_IMPORT
 #endif
@@ -47,6 +54,12 @@ typedef char16_t tarnwick_helper_char;
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The version of the library in use, "MAJOR.MINOR.PATCH": a static
+ * NUL-terminated ASCII string. It may differ from TARNWICK_HELPER_VERSION_STRING
+ * when a program runs with another build of the library than it was compiled
+ * with. */
+TARNWICK_HELPER_API const char* tarnwick_helper_version(void);
 
 /* Settings of the preparation pipeline; opaque to C callers. */
 typedef struct tarnwick_helper_profile tarnwick_helper_profile;
