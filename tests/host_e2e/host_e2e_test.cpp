@@ -5,7 +5,11 @@
 // record of the calls it received, exactly. A GoogleTest program run under
 // wine64, all tests in one process that starts the hosts as its children.
 //
+// The same program checks the x86_64 build of the host and the real 32-bit
+// one (the client stays x86_64, as the real client is).
+//
 // Usage: host_e2e_tests [GoogleTest flags] <brivox_trel.exe> <stand-in dll>
+//                       <stand-in dll with stdcall exports from a .def file>
 //                       <stand-in dll without set_volume>
 #include <aclapi.h>
 #include <gtest/gtest.h>
@@ -47,6 +51,7 @@ constexpr std::size_t kReadBufferSize = 32768;
 struct Paths {
   std::wstring host;
   std::wstring engine;
+  std::wstring engine_stdcall;
   std::wstring engine_without_set_volume;
   std::wstring work;
 };
@@ -61,16 +66,19 @@ Paths& ThePaths() {
 // its plain name, and its own folder comes first in the search.
 bool PrepareFolders(const Paths& paths) {
   const std::wstring engine = paths.work + L"\\engine";
+  const std::wstring stdcall = paths.work + L"\\engine_stdcall";
   const std::wstring without = paths.work + L"\\engine_without_set_volume";
   const std::wstring none = paths.work + L"\\no_engine";
   bool ok = true;
-  for (const std::wstring& dir : {paths.work, engine, without, none}) {
+  for (const std::wstring& dir : {paths.work, engine, stdcall, without, none}) {
     CreateDirectoryW(dir.c_str(), nullptr);
   }
-  for (const std::wstring& dir : {engine, without, none}) {
+  for (const std::wstring& dir : {engine, stdcall, without, none}) {
     ok = ok && CopyFileW(paths.host.c_str(), (dir + L"\\brivox_trel.exe").c_str(), FALSE);
   }
   ok = ok && CopyFileW(paths.engine.c_str(), (engine + L"\\brivox_trel.dll").c_str(), FALSE);
+  ok = ok &&
+       CopyFileW(paths.engine_stdcall.c_str(), (stdcall + L"\\brivox_trel.dll").c_str(), FALSE);
   ok = ok && CopyFileW(paths.engine_without_set_volume.c_str(),
                        (without + L"\\brivox_trel.dll").c_str(), FALSE);
   DeleteFileW((none + L"\\brivox_trel.dll").c_str());
@@ -636,6 +644,64 @@ TEST_F(Commands, UndecodableMessagesAreReported) {
   s.Settle();
 }
 
+// ---- the engine's calling conventions ----------------------------------------
+
+// Every export the host calls, with arguments the engine must see unchanged,
+// against an engine whose exports leave their arguments to the caller and
+// one whose exports remove them (stdcall, exported under plain names through
+// a .def file); the stdcall callbacks are called from the engine's own thread
+// too. A wrong guess of either convention moves the host's stack pointer.
+class EngineConventions : public ::testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(EngineConventions, EveryExportSeesItsArguments) {
+  Session s(TestName(), {}, GetParam());
+  if (!s.Begin()) return s.CheckEnd(0);
+  auto& record = s.ExpectedRecord();
+  struct SettingCase {
+    const char* proc;
+    const char* member;
+    const char* json;
+    const char* engine_sees;
+  };
+  constexpr SettingCase kSettings[] = {
+      {"set_voice", "voice", "-2147483648", "-2147483648"},
+      {"set_rate", "rate", "2147483647", "2147483647"},
+      {"set_accel", "accel", "-1", "-1"},
+      {"set_pitch_min", "pitch", "65536", "65536"},
+      {"set_pitch_max", "pitch", "-65537", "-65537"},
+      {"set_volume", "volume", "16777217", "16777217"},
+      {"set_pause", "pause", "123456789", "123456789"},
+      {"set_interpolation", "interpolation", "-123456789", "-123456789"},
+      {"set_dictionary", "dictionary", "true", "1"},
+      {"enable_decimal_fractions", "decimal_fractions", "false", "0"},
+  };
+  for (const SettingCase& c : kSettings) {
+    s.Command(SettingCommand(c.proc, c.member, c.json),
+              std::string(c.proc) + " " + c.engine_sees);
+  }
+  s.Command(SpeakCommand("\x80\x81", "-2147483648"), SpeakRecord(INT_MIN, "\x80\x81"));
+  s.Script("audio:abcd;index:2147483647;thread_join;audio:ef;index:-7;done");
+  record.push_back("audio 2 -> 0");
+  record.push_back("index 2147483647 -> 0");
+  for (const char* line : {"thread: audio 1 -> 0", "thread: index -7 -> 0", "thread: done -> 0"}) {
+    s.ExpectedThreadRecord().push_back(line);
+  }
+  auto& out = s.ExpectedOutput();
+  out.push_back(AudioLine("\xab\xcd"));
+  out.push_back(IndexLine(2147483647));
+  out.push_back(AudioLine("\xef"));
+  out.push_back(IndexLine(-7));
+  out.push_back(DoneLine());
+  s.Settle();
+  s.Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, EngineConventions,
+                         ::testing::Values(L"engine", L"engine_stdcall"),
+                         [](const ::testing::TestParamInfo<const wchar_t*>& info) {
+                           return host_test::Narrow(info.param);
+                         });
+
 // ---- cancel -----------------------------------------------------------------
 
 // A cancel silences audio at once, yet every command queued before it still
@@ -951,14 +1017,49 @@ TEST(Pipes, EarlyClientWithoutOutputPipeIsServed) {
   s.Finish();
 }
 
+// A client that opened the input pipe, wrote its commands and closed it
+// again before the host waited for it is served: the host finds the pipe
+// already given up (ERROR_NO_DATA), yet reads and executes what was written.
+TEST(Pipes, ClientThatClosedBeforeTheWaitIsServed) {
+  Gate gate(GateName(TestName()));
+  Session s(TestName(),
+            {{L"BRIVOX_FAKE_GATE", gate.Name()}, {L"BRIVOX_FAKE_GATE_AT_SET_CALLBACKS", L"1"}});
+  if (!s.Start()) return;
+  std::string error;
+  bool opened = false;
+  const auto give_up = std::chrono::steady_clock::now() + host_test::kPatience;
+  while (!(opened = s.Host().OpenInput(error)) && std::chrono::steady_clock::now() < give_up) {
+    Sleep(20);
+  }
+  s.Check(opened, "the input pipe opens before the host waits: " + error);
+  if (opened) {
+    s.Send(SettingCommand("set_voice", "voice", "3"));
+    s.Send(SpeakCommand("early", "4"));
+    s.Send(SettingCommand("set_rate", "rate", "5"));
+    s.Host().CloseInput();
+  }
+  s.Check(s.Host().Stdout().Count() == 0, "no start line yet");
+  gate.Open();
+  s.WaitStarted();
+  auto& record = s.ExpectedRecord();
+  record.push_back("wait_gate ok");
+  if (!opened) return s.CheckEnd(0);
+  for (const std::string& line : {std::string("set_voice 3"), SpeakRecord(4, "early"),
+                                   std::string("set_rate 5"), std::string("terminate")}) {
+    record.push_back(line);
+  }
+  s.ExpectedStdout().push_back(SystemErrorText(ERROR_BROKEN_PIPE));
+  s.CheckEnd(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  if (argc != 4) {
+  if (argc != 5) {
     std::fprintf(stderr,
                  "usage: host_e2e_tests [GoogleTest flags] <brivox_trel.exe> <engine dll> "
-                 "<engine dll without set_volume>\n");
+                 "<engine dll with stdcall exports> <engine dll without set_volume>\n");
     return 2;
   }
   wchar_t current[MAX_PATH];
@@ -967,7 +1068,8 @@ int main(int argc, char** argv) {
   paths.work = std::wstring(current) + L"\\host_e2e";
   paths.host = host_test::WindowsPath(argv[1]);
   paths.engine = host_test::WindowsPath(argv[2]);
-  paths.engine_without_set_volume = host_test::WindowsPath(argv[3]);
+  paths.engine_stdcall = host_test::WindowsPath(argv[3]);
+  paths.engine_without_set_volume = host_test::WindowsPath(argv[4]);
   ::testing::AddGlobalTestEnvironment(new HostFolders);
   return test_support::RunAllTestsRequiringSome();
 }
