@@ -4,7 +4,9 @@
 # and under AddressSanitizer and UndefinedBehaviorSanitizer, the host core's
 # tests under ThreadSanitizer, the Windows tests under wine64, and every fuzz
 # harness over its committed inputs and for 30 seconds with a fixed seed;
-# last, the naming convention over every source the builds compile.
+# last, the naming convention over every source the builds compile. The
+# end-to-end suite runs twice: against the x86_64 build of the host and
+# against the real 32-bit brivox_trel.exe (its client is the win64 build's).
 # A preset whose run finds no test, or leaves an expected suite without a
 # test, fails the run.
 set -euo pipefail
@@ -38,5 +40,6 @@ run_tests native textprep threads host replay tools x86-32
 run_tests sanitize textprep threads host replay tools x86-32
 run_tests tsan host threads
 run_tests win64 textprep_dll host_e2e
+run_tests win32 host_e2e_i686
 bash fuzz/run.sh 30
 bash tools/lint.sh build/native build/win64
