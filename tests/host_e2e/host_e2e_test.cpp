@@ -348,17 +348,29 @@ class Session {
           "standard output and error lines end with a single \"\\n\", not \"\\r\\n\"");
     EXPECT_TRUE(NoFault(FirstDifference(out_lines, stdout_))) << name_ << ": standard output";
     EXPECT_TRUE(NoFault(FirstDifference(err_lines, stderr_))) << name_ << ": standard error";
-    EXPECT_TRUE(NoFault(FirstDifference(host_.Output().Items(), output_)))
-        << name_ << ": output pipe";
+    std::vector<std::string> output = host_.Output().Items();
     std::vector<std::string> own;
     std::vector<std::string> threads;
     for (const std::string& line : Record()) {
       (line.rfind("thread: ", 0) == 0 ? threads : own).push_back(line);
     }
+    std::vector<std::string> expected_output = output_;
+    std::vector<std::string> expected_threads = thread_record_;
+    if (threads_interleave_) {
+      for (auto* lines : {&output, &expected_output, &threads, &expected_threads}) {
+        std::sort(lines->begin(), lines->end());
+      }
+    }
+    EXPECT_TRUE(NoFault(FirstDifference(output, expected_output))) << name_ << ": output pipe";
     EXPECT_TRUE(NoFault(FirstDifference(own, record_))) << name_ << ": engine record";
-    EXPECT_TRUE(NoFault(FirstDifference(threads, thread_record_)))
+    EXPECT_TRUE(NoFault(FirstDifference(threads, expected_threads)))
         << name_ << ": engine record of its threads";
   }
+
+  // Several engine threads call back at once: their messages and record
+  // lines are compared as collections, the order within each thread by the
+  // test itself.
+  void ThreadsInterleave() { threads_interleave_ = true; }
 
   std::vector<std::string> Record() const { return host_test::ReadLines(record_path_); }
 
@@ -379,6 +391,7 @@ class Session {
   std::vector<std::string> output_;
   std::vector<std::string> record_;
   std::vector<std::string> thread_record_;
+  bool threads_interleave_ = false;
 };
 
 std::wstring GateName(const std::string& scenario) {
@@ -432,6 +445,7 @@ class GatedHost : public ConnectedHost {
 // ---- commands and what the engine and the client see ----------------------
 
 using Commands = ConnectedHost;
+using GatedCommands = GatedHost;
 
 TEST_F(Commands, SpeakTextIndexesAndBytes) {
   Session& s = Started();
@@ -595,6 +609,74 @@ TEST_F(Commands, EngineCallbacksBecomeOutputLines) {
     s.ExpectedThreadRecord().push_back(line);
   }
   s.WaitOutput();
+  s.Settle();
+}
+
+// Several engine threads call back at the same time, released together by
+// the gate: every message arrives whole, and each thread's messages arrive
+// in the order that thread sent them.
+TEST_F(GatedCommands, CallbacksFromSeveralEngineThreadsAtOnce) {
+  Session& s = Started();
+  s.ThreadsInterleave();
+  constexpr int kThreads = 4;
+  constexpr int kChunks = 24;
+  auto& out = s.ExpectedOutput();
+  for (int t = 1; t <= kThreads; ++t) {
+    std::string actions = "thread;wait_gate";
+    for (int c = 0; c < kChunks; ++c) {
+      const std::string chunk = {static_cast<char>(t), static_cast<char>(c), '\x5a', '\xa5'};
+      actions += ";audio:" + Hex(chunk);
+      out.push_back(AudioLine(chunk));
+      s.ExpectedThreadRecord().push_back("thread: audio 4 -> 0");
+    }
+    actions += ";index:" + std::to_string(t) + ";done";
+    out.push_back(IndexLine(t));
+    out.push_back(DoneLine());
+    s.Script(actions);
+    for (const std::string& line : {std::string("thread: wait_gate ok"),
+                                     "thread: index " + std::to_string(t) + " -> 0",
+                                     std::string("thread: done -> 0")}) {
+      s.ExpectedThreadRecord().push_back(line);
+    }
+  }
+  TheGate().Open();
+  s.WaitOutput();
+  // Each thread's chunks in its own order, then its index mark.
+  std::vector<int> next_chunk(kThreads + 1, 0);
+  for (const std::string& message : s.Host().Output().Items()) {
+    const nlohmann::json line = nlohmann::json::parse(message, nullptr, false);
+    if (!line.is_object() || line.value("type", "") != "audio") continue;
+    const std::string hex = line.value("data", "");
+    for (int t = 1; t <= kThreads; ++t) {
+      for (int c = 0; c < kChunks; ++c) {
+        const std::string chunk = {static_cast<char>(t), static_cast<char>(c), '\x5a', '\xa5'};
+        if (AudioLine(chunk) != message) continue;
+        s.Check(next_chunk[t] == c, "thread " + std::to_string(t) + ": chunk " +
+                                        std::to_string(c) + " arrives in its order");
+        next_chunk[t] = c + 1;
+      }
+    }
+  }
+  s.Settle();
+}
+
+// More commands than the queue holds while the dispatcher is held: the
+// reader waits for room, nothing is lost, and the order is kept.
+TEST_F(GatedCommands, MoreCommandsThanTheQueueHolds) {
+  Session& s = Started();
+  s.Script("wait_gate");
+  s.ExpectedRecord().push_back("wait_gate ok");
+  constexpr int kCommands = 48;  // the queue holds 32
+  for (int i = 0; i < kCommands; ++i) {
+    s.Command(SettingCommand("set_voice", "voice", std::to_string(i)),
+              "set_voice " + std::to_string(i));
+  }
+  s.Script("audio:01;index:3;done");
+  s.ExpectedRecord().push_back("audio 1 -> 0");
+  s.ExpectedRecord().push_back("index 3 -> 0");
+  s.ExpectedRecord().push_back("done -> 0");
+  s.ExpectedOutput() = {AudioLine("\x01"), IndexLine(3), DoneLine()};
+  TheGate().Open();
   s.Settle();
 }
 

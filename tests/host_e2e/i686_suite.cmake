@@ -8,8 +8,12 @@ set(TARNWICK_E2E_CLIENT ${PROJECT_SOURCE_DIR}/build/win64/tests/host_e2e/host_e2
 
 # Scenarios left out of the 32-bit run because the emulator cannot carry
 # them; each still runs in the x86_64 suite. The evidence is in
-# tests/emulator/README.md.
+# tests/emulator/README.md (tests/emulator/run.sh shows it).
+#   CallbacksFromSeveralEngineThreadsAtOnce: four engine threads released at
+#     once; the host process dies with "qemu: uncaught target signal 11" in
+#     every run, since qemu-i386 shares the threads' %fs/%gs table slot.
 set(i686_excluded
+  GatedCommands.CallbacksFromSeveralEngineThreadsAtOnce
 )
 list(JOIN i686_excluded ":" excluded_filter)
 set(filter_argument)
