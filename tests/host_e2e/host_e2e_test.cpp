@@ -591,7 +591,12 @@ TEST_F(Commands, EngineCallbacksBecomeOutputLines) {
     out.push_back(AudioLine(bytes));
     record.push_back("audio " + std::to_string(bytes.size()) + " -> 0");
   }
+  s.Settle();
+}
 
+TEST_F(Commands, CallbacksFromTheEnginesOwnThreads) {
+  Session& s = Started();
+  auto& out = s.ExpectedOutput();
   // Callbacks from another thread while speakText runs ...
   s.Script("thread_join;audio:0102;index:4;done");
   out.push_back(AudioLine("\x01\x02"));

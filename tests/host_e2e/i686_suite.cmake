@@ -2,7 +2,8 @@
 # client program of the win64 build (tests/host_e2e), under wine64, starts
 # this build's i686 host with this build's i686 stand-in engines. Running
 # 32-bit programs here needs tools/setup-i386.sh (tools/install-deps.sh test
-# runs it); run_i686_suite.sh says so when it has not been done.
+# runs it); run_i686_suite.sh says so when it has not been done, and repeats
+# once the tests of a failed run (see there for why).
 set(TARNWICK_E2E_CLIENT ${PROJECT_SOURCE_DIR}/build/win64/tests/host_e2e/host_e2e_tests.exe
     CACHE FILEPATH "The x86_64 end-to-end client program (built by the win64 preset)")
 
