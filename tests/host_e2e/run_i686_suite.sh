@@ -26,7 +26,7 @@ if [ ! -e /proc/sys/fs/binfmt_misc/tarnwick-i386 ] || [ ! -x /usr/lib/wine/wine 
 fi
 xml=${output#--gtest_output=xml:}
 # A whole run takes well under a minute; a hung host holds the client forever.
-limit=300
+limit=200
 
 # attempt XML [GoogleTest flags]: one run of the client; its status.
 attempt() {
