@@ -7,8 +7,8 @@
 # (tests/emulator/README.md), and every host runs at least two threads, so
 # any scenario can die or hang in a run for reasons outside the host. A
 # failed run is therefore repeated once, in a fresh process, for the tests
-# that failed (all of them after a hang); the run fails only when a test fails
-# twice. Every repetition is reported with the first attempt's failures.
+# that failed (after a hang: all that had not passed); the run fails only
+# when a test fails twice. Every repetition is reported, naming the tests.
 #   run_i686_suite.sh <client.exe> --gtest_output=xml:<name>.xml [client arguments...]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -28,14 +28,15 @@ xml=${output#--gtest_output=xml:}
 # A whole run takes well under a minute; a hung host holds the client forever.
 limit=200
 
-# attempt XML [GoogleTest flags]: one run of the client; its status.
+# attempt XML [GoogleTest flags]: one run of the client, its output also
+# kept in XML.log; its status.
 attempt() {
   local report=$1
   shift
   rm -f "$report"
   local status=0
-  timeout "$limit" bash "$root/tools/wine-run.sh" "$client" --gtest_output=xml:"$report" "$@" ||
-    status=$?
+  timeout "$limit" bash "$root/tools/wine-run.sh" "$client" --gtest_output=xml:"$report" "$@" 2>&1 |
+    tee "$report.log" || status=$?
   if [ "$status" -eq 124 ]; then
     echo "run_i686_suite: the run did not end within $limit s; its processes are ended" >&2
     WINEPREFIX=$(pwd)/wineprefix /usr/lib/wine/wineserver64 -k || true
@@ -55,20 +56,26 @@ print(":".join(failed))
 PYTHON
 }
 
-# The excluding filter given by the suite, if any, stays on the first run.
+# The suite's own filter (the scenarios it leaves out), and the other flags.
+suite_filter=
+args=()
+for argument in "$@"; do
+  case "$argument" in
+    --gtest_filter=*) suite_filter=${argument#--gtest_filter=} ;;
+    *) args+=("$argument") ;;
+  esac
+done
+
 if attempt "$xml" "$@"; then exit 0; fi
-retry=()
 if [ -f "$xml" ] && filter=$(failed_filter "$xml") && [ -n "$filter" ]; then
   echo "run_i686_suite: failed in the first run, repeated once: ${filter//:/ }" >&2
-  # The repetition's own filter replaces the suite's.
-  args=()
-  for argument in "$@"; do
-    case "$argument" in --gtest_filter=*) ;; *) args+=("$argument") ;; esac
-  done
-  retry=(--gtest_filter="$filter" "${args[@]}")
 else
-  echo "run_i686_suite: the first run ended without a report; the whole suite is repeated once" >&2
-  retry=("$@")
+  # No report: every test that did not pass before the run was ended.
+  passed=$(sed -n 's/^\[       OK \] \([^ ]*\) (.*/\1/p' "$xml.log" | paste -sd: -)
+  filter=-${suite_filter#-}
+  [ -n "$passed" ] && filter=$filter:$passed
+  echo "run_i686_suite: the first run ended without a report; repeated once: every test but" \
+       "those that passed (${passed//:/ })" >&2
 fi
 cp "$xml" "${xml%.xml}_first.xml" 2>/dev/null || true
-attempt "$xml" "${retry[@]}"
+attempt "$xml" --gtest_filter="$filter" "${args[@]}"
