@@ -10,6 +10,8 @@
 # consumer project built against it, a configure of the defaults without test
 # packages, and the release archive packaged from the Windows builds, unpacked
 # and run under wine64.
+# The end-to-end suite runs twice: against the x86_64 build of the host and
+# against the real 32-bit brivox_trel.exe (its client is the win64 build's).
 # A preset whose run finds no test, or leaves an expected suite without a
 # test, fails the run.
 set -euo pipefail
@@ -43,7 +45,7 @@ run_tests native textprep threads host replay tools x86-32 python release
 run_tests sanitize textprep threads host replay tools x86-32 release
 run_tests tsan host threads
 run_tests win64 textprep_dll host_e2e python_host release tools
-run_tests win32 release
+run_tests win32 release host_e2e_i686
 echo "== test: release archive"
 bash tests/release/archive_test.sh build/win64 build/win32
 bash fuzz/run.sh 30

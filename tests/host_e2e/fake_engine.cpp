@@ -46,16 +46,26 @@
 #include <thread>
 #include <vector>
 
+// Two builds bind the host's engine call to both calling conventions of
+// 32-bit x86: the default one exports cdecl functions, marked for export;
+// FAKE_STDCALL_EXPORTS exports stdcall functions under their plain names
+// through a .def file, as an engine built with a Windows compiler does.
+// Elsewhere there is one convention and the keywords have no effect.
+#ifdef FAKE_STDCALL_EXPORTS
+#define FAKE_EXPORT extern "C"
+#define FAKE_EXPORT_CALL __stdcall
+#else
 #define FAKE_EXPORT extern "C" __declspec(dllexport)
-// The engine's exports and callbacks are stdcall on 32-bit x86; elsewhere the
-// keyword has no effect.
-#define FAKE_CALL __stdcall
+#define FAKE_EXPORT_CALL __cdecl
+#endif
+// The host's callbacks are stdcall, whatever the exports are.
+#define FAKE_CALLBACK_CALL __stdcall
 
 namespace {
 
-using AudioCallback = std::int32_t(FAKE_CALL*)(void*, const void*, std::int32_t);
-using IndexCallback = std::int32_t(FAKE_CALL*)(std::int32_t);
-using DoneCallback = std::int32_t(FAKE_CALL*)();
+using AudioCallback = std::int32_t(FAKE_CALLBACK_CALL*)(void*, const void*, std::int32_t);
+using IndexCallback = std::int32_t(FAKE_CALLBACK_CALL*)(std::int32_t);
+using DoneCallback = std::int32_t(FAKE_CALLBACK_CALL*)();
 
 constexpr DWORD kGateTimeoutMs = 60000;
 constexpr auto kCancelWaitLimit = std::chrono::seconds(60);
@@ -373,7 +383,7 @@ void RecordSetting(const char* name, std::int32_t value) {
 
 }  // namespace
 
-FAKE_EXPORT std::int32_t FAKE_CALL initialize() {
+FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL initialize() {
   Engine& engine = TheEngine();
   engine.record.Open(EnvironmentValue(L"BRIVOX_FAKE_RECORD"));
   engine.init_succeeds = EnvironmentValue(L"BRIVOX_FAKE_INIT") != L"0";
@@ -388,7 +398,7 @@ FAKE_EXPORT std::int32_t FAKE_CALL initialize() {
   return result;
 }
 
-FAKE_EXPORT std::int32_t FAKE_CALL terminate() {
+FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL terminate() {
   Engine& engine = TheEngine();
   std::vector<std::thread> threads;
   {
@@ -407,7 +417,7 @@ FAKE_EXPORT std::int32_t FAKE_CALL terminate() {
   return 0;
 }
 
-FAKE_EXPORT std::int32_t FAKE_CALL speakText(const char* text, std::int32_t index) {
+FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL speakText(const char* text, std::int32_t index) {
   Engine& engine = TheEngine();
   const std::string bytes = text ? text : "";
   engine.record.Line("speakText " + std::to_string(index) + " " +
@@ -420,7 +430,7 @@ FAKE_EXPORT std::int32_t FAKE_CALL speakText(const char* text, std::int32_t inde
   return 0;
 }
 
-FAKE_EXPORT std::int32_t FAKE_CALL set_callbacks(AudioCallback audio, IndexCallback index,
+FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL set_callbacks(AudioCallback audio, IndexCallback index,
                                                  DoneCallback done) {
   Engine& engine = TheEngine();
   {
@@ -435,54 +445,54 @@ FAKE_EXPORT std::int32_t FAKE_CALL set_callbacks(AudioCallback audio, IndexCallb
   return 0;
 }
 
-FAKE_EXPORT std::int32_t FAKE_CALL set_dictionary(std::int32_t on) {
+FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL set_dictionary(std::int32_t on) {
   RecordSetting("set_dictionary", on);
   return 0;
 }
 
-FAKE_EXPORT std::int32_t FAKE_CALL set_pitch_min(std::int32_t value) {
+FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL set_pitch_min(std::int32_t value) {
   RecordSetting("set_pitch_min", value);
   return 0;
 }
 
-FAKE_EXPORT std::int32_t FAKE_CALL set_pitch_max(std::int32_t value) {
+FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL set_pitch_max(std::int32_t value) {
   RecordSetting("set_pitch_max", value);
   return 0;
 }
 
-FAKE_EXPORT std::int32_t FAKE_CALL set_voice(std::int32_t value) {
+FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL set_voice(std::int32_t value) {
   RecordSetting("set_voice", value);
   return 0;
 }
 
 #ifndef FAKE_WITHOUT_SET_VOLUME
-FAKE_EXPORT std::int32_t FAKE_CALL set_volume(std::int32_t value) {
+FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL set_volume(std::int32_t value) {
   RecordSetting("set_volume", value);
   return 0;
 }
 #endif
 
-FAKE_EXPORT std::int32_t FAKE_CALL set_rate(std::int32_t value) {
+FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL set_rate(std::int32_t value) {
   RecordSetting("set_rate", value);
   return 0;
 }
 
-FAKE_EXPORT std::int32_t FAKE_CALL set_accel(std::int32_t value) {
+FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL set_accel(std::int32_t value) {
   RecordSetting("set_accel", value);
   return 0;
 }
 
-FAKE_EXPORT std::int32_t FAKE_CALL set_pause(std::int32_t value) {
+FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL set_pause(std::int32_t value) {
   RecordSetting("set_pause", value);
   return 0;
 }
 
-FAKE_EXPORT std::int32_t FAKE_CALL set_interpolation(std::int32_t value) {
+FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL set_interpolation(std::int32_t value) {
   RecordSetting("set_interpolation", value);
   return 0;
 }
 
-FAKE_EXPORT std::int32_t FAKE_CALL enable_decimal_fractions(std::int32_t on) {
+FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL enable_decimal_fractions(std::int32_t on) {
   RecordSetting("enable_decimal_fractions", on);
   return 0;
 }

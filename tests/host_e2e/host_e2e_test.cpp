@@ -5,7 +5,11 @@
 // record of the calls it received, exactly. A GoogleTest program run under
 // wine64, all tests in one process that starts the hosts as its children.
 //
+// The same program checks the x86_64 build of the host and the real 32-bit
+// one (the client stays x86_64, as the real client is).
+//
 // Usage: host_e2e_tests [GoogleTest flags] <brivox_trel.exe> <stand-in dll>
+//                       <stand-in dll with stdcall exports from a .def file>
 //                       <stand-in dll without set_volume>
 #include <aclapi.h>
 #include <gtest/gtest.h>
@@ -47,6 +51,7 @@ constexpr std::size_t kReadBufferSize = 32768;
 struct Paths {
   std::wstring host;
   std::wstring engine;
+  std::wstring engine_stdcall;
   std::wstring engine_without_set_volume;
   std::wstring work;
 };
@@ -61,16 +66,19 @@ Paths& ThePaths() {
 // its plain name, and its own folder comes first in the search.
 bool PrepareFolders(const Paths& paths) {
   const std::wstring engine = paths.work + L"\\engine";
+  const std::wstring stdcall = paths.work + L"\\engine_stdcall";
   const std::wstring without = paths.work + L"\\engine_without_set_volume";
   const std::wstring none = paths.work + L"\\no_engine";
   bool ok = true;
-  for (const std::wstring& dir : {paths.work, engine, without, none}) {
+  for (const std::wstring& dir : {paths.work, engine, stdcall, without, none}) {
     CreateDirectoryW(dir.c_str(), nullptr);
   }
-  for (const std::wstring& dir : {engine, without, none}) {
+  for (const std::wstring& dir : {engine, stdcall, without, none}) {
     ok = ok && CopyFileW(paths.host.c_str(), (dir + L"\\brivox_trel.exe").c_str(), FALSE);
   }
   ok = ok && CopyFileW(paths.engine.c_str(), (engine + L"\\brivox_trel.dll").c_str(), FALSE);
+  ok = ok &&
+       CopyFileW(paths.engine_stdcall.c_str(), (stdcall + L"\\brivox_trel.dll").c_str(), FALSE);
   ok = ok && CopyFileW(paths.engine_without_set_volume.c_str(),
                        (without + L"\\brivox_trel.dll").c_str(), FALSE);
   DeleteFileW((none + L"\\brivox_trel.dll").c_str());
@@ -340,17 +348,29 @@ class Session {
           "standard output and error lines end with a single \"\\n\", not \"\\r\\n\"");
     EXPECT_TRUE(NoFault(FirstDifference(out_lines, stdout_))) << name_ << ": standard output";
     EXPECT_TRUE(NoFault(FirstDifference(err_lines, stderr_))) << name_ << ": standard error";
-    EXPECT_TRUE(NoFault(FirstDifference(host_.Output().Items(), output_)))
-        << name_ << ": output pipe";
+    std::vector<std::string> output = host_.Output().Items();
     std::vector<std::string> own;
     std::vector<std::string> threads;
     for (const std::string& line : Record()) {
       (line.rfind("thread: ", 0) == 0 ? threads : own).push_back(line);
     }
+    std::vector<std::string> expected_output = output_;
+    std::vector<std::string> expected_threads = thread_record_;
+    if (threads_interleave_) {
+      for (auto* lines : {&output, &expected_output, &threads, &expected_threads}) {
+        std::sort(lines->begin(), lines->end());
+      }
+    }
+    EXPECT_TRUE(NoFault(FirstDifference(output, expected_output))) << name_ << ": output pipe";
     EXPECT_TRUE(NoFault(FirstDifference(own, record_))) << name_ << ": engine record";
-    EXPECT_TRUE(NoFault(FirstDifference(threads, thread_record_)))
+    EXPECT_TRUE(NoFault(FirstDifference(threads, expected_threads)))
         << name_ << ": engine record of its threads";
   }
+
+  // Several engine threads call back at once: their messages and record
+  // lines are compared as collections, the order within each thread by the
+  // test itself.
+  void ThreadsInterleave() { threads_interleave_ = true; }
 
   std::vector<std::string> Record() const { return host_test::ReadLines(record_path_); }
 
@@ -371,6 +391,7 @@ class Session {
   std::vector<std::string> output_;
   std::vector<std::string> record_;
   std::vector<std::string> thread_record_;
+  bool threads_interleave_ = false;
 };
 
 std::wstring GateName(const std::string& scenario) {
@@ -424,6 +445,7 @@ class GatedHost : public ConnectedHost {
 // ---- commands and what the engine and the client see ----------------------
 
 using Commands = ConnectedHost;
+using GatedCommands = GatedHost;
 
 TEST_F(Commands, SpeakTextIndexesAndBytes) {
   Session& s = Started();
@@ -569,7 +591,12 @@ TEST_F(Commands, EngineCallbacksBecomeOutputLines) {
     out.push_back(AudioLine(bytes));
     record.push_back("audio " + std::to_string(bytes.size()) + " -> 0");
   }
+  s.Settle();
+}
 
+TEST_F(Commands, CallbacksFromTheEnginesOwnThreads) {
+  Session& s = Started();
+  auto& out = s.ExpectedOutput();
   // Callbacks from another thread while speakText runs ...
   s.Script("thread_join;audio:0102;index:4;done");
   out.push_back(AudioLine("\x01\x02"));
@@ -587,6 +614,74 @@ TEST_F(Commands, EngineCallbacksBecomeOutputLines) {
     s.ExpectedThreadRecord().push_back(line);
   }
   s.WaitOutput();
+  s.Settle();
+}
+
+// Several engine threads call back at the same time, released together by
+// the gate: every message arrives whole, and each thread's messages arrive
+// in the order that thread sent them.
+TEST_F(GatedCommands, CallbacksFromSeveralEngineThreadsAtOnce) {
+  Session& s = Started();
+  s.ThreadsInterleave();
+  constexpr int kThreads = 4;
+  constexpr int kChunks = 24;
+  auto& out = s.ExpectedOutput();
+  for (int t = 1; t <= kThreads; ++t) {
+    std::string actions = "thread;wait_gate";
+    for (int c = 0; c < kChunks; ++c) {
+      const std::string chunk = {static_cast<char>(t), static_cast<char>(c), '\x5a', '\xa5'};
+      actions += ";audio:" + Hex(chunk);
+      out.push_back(AudioLine(chunk));
+      s.ExpectedThreadRecord().push_back("thread: audio 4 -> 0");
+    }
+    actions += ";index:" + std::to_string(t) + ";done";
+    out.push_back(IndexLine(t));
+    out.push_back(DoneLine());
+    s.Script(actions);
+    for (const std::string& line : {std::string("thread: wait_gate ok"),
+                                     "thread: index " + std::to_string(t) + " -> 0",
+                                     std::string("thread: done -> 0")}) {
+      s.ExpectedThreadRecord().push_back(line);
+    }
+  }
+  TheGate().Open();
+  s.WaitOutput();
+  // Each thread's chunks in its own order, then its index mark.
+  std::vector<int> next_chunk(kThreads + 1, 0);
+  for (const std::string& message : s.Host().Output().Items()) {
+    const nlohmann::json line = nlohmann::json::parse(message, nullptr, false);
+    if (!line.is_object() || line.value("type", "") != "audio") continue;
+    const std::string hex = line.value("data", "");
+    for (int t = 1; t <= kThreads; ++t) {
+      for (int c = 0; c < kChunks; ++c) {
+        const std::string chunk = {static_cast<char>(t), static_cast<char>(c), '\x5a', '\xa5'};
+        if (AudioLine(chunk) != message) continue;
+        s.Check(next_chunk[t] == c, "thread " + std::to_string(t) + ": chunk " +
+                                        std::to_string(c) + " arrives in its order");
+        next_chunk[t] = c + 1;
+      }
+    }
+  }
+  s.Settle();
+}
+
+// More commands than the queue holds while the dispatcher is held: the
+// reader waits for room, nothing is lost, and the order is kept.
+TEST_F(GatedCommands, MoreCommandsThanTheQueueHolds) {
+  Session& s = Started();
+  s.Script("wait_gate");
+  s.ExpectedRecord().push_back("wait_gate ok");
+  constexpr int kCommands = 48;  // the queue holds 32
+  for (int i = 0; i < kCommands; ++i) {
+    s.Command(SettingCommand("set_voice", "voice", std::to_string(i)),
+              "set_voice " + std::to_string(i));
+  }
+  s.Script("audio:01;index:3;done");
+  s.ExpectedRecord().push_back("audio 1 -> 0");
+  s.ExpectedRecord().push_back("index 3 -> 0");
+  s.ExpectedRecord().push_back("done -> 0");
+  s.ExpectedOutput() = {AudioLine("\x01"), IndexLine(3), DoneLine()};
+  TheGate().Open();
   s.Settle();
 }
 
@@ -635,6 +730,64 @@ TEST_F(Commands, UndecodableMessagesAreReported) {
   s.Command(SettingCommand("set_voice", "voice", "6"), "set_voice 6");
   s.Settle();
 }
+
+// ---- the engine's calling conventions ----------------------------------------
+
+// Every export the host calls, with arguments the engine must see unchanged,
+// against an engine whose exports leave their arguments to the caller and
+// one whose exports remove them (stdcall, exported under plain names through
+// a .def file); the stdcall callbacks are called from the engine's own thread
+// too. A wrong guess of either convention moves the host's stack pointer.
+class EngineConventions : public ::testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(EngineConventions, EveryExportSeesItsArguments) {
+  Session s(TestName(), {}, GetParam());
+  if (!s.Begin()) return s.CheckEnd(0);
+  auto& record = s.ExpectedRecord();
+  struct SettingCase {
+    const char* proc;
+    const char* member;
+    const char* json;
+    const char* engine_sees;
+  };
+  constexpr SettingCase kSettings[] = {
+      {"set_voice", "voice", "-2147483648", "-2147483648"},
+      {"set_rate", "rate", "2147483647", "2147483647"},
+      {"set_accel", "accel", "-1", "-1"},
+      {"set_pitch_min", "pitch", "65536", "65536"},
+      {"set_pitch_max", "pitch", "-65537", "-65537"},
+      {"set_volume", "volume", "16777217", "16777217"},
+      {"set_pause", "pause", "123456789", "123456789"},
+      {"set_interpolation", "interpolation", "-123456789", "-123456789"},
+      {"set_dictionary", "dictionary", "true", "1"},
+      {"enable_decimal_fractions", "decimal_fractions", "false", "0"},
+  };
+  for (const SettingCase& c : kSettings) {
+    s.Command(SettingCommand(c.proc, c.member, c.json),
+              std::string(c.proc) + " " + c.engine_sees);
+  }
+  s.Command(SpeakCommand("\x80\x81", "-2147483648"), SpeakRecord(INT_MIN, "\x80\x81"));
+  s.Script("audio:abcd;index:2147483647;thread_join;audio:ef;index:-7;done");
+  record.push_back("audio 2 -> 0");
+  record.push_back("index 2147483647 -> 0");
+  for (const char* line : {"thread: audio 1 -> 0", "thread: index -7 -> 0", "thread: done -> 0"}) {
+    s.ExpectedThreadRecord().push_back(line);
+  }
+  auto& out = s.ExpectedOutput();
+  out.push_back(AudioLine("\xab\xcd"));
+  out.push_back(IndexLine(2147483647));
+  out.push_back(AudioLine("\xef"));
+  out.push_back(IndexLine(-7));
+  out.push_back(DoneLine());
+  s.Settle();
+  s.Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, EngineConventions,
+                         ::testing::Values(L"engine", L"engine_stdcall"),
+                         [](const ::testing::TestParamInfo<const wchar_t*>& info) {
+                           return host_test::Narrow(info.param);
+                         });
 
 // ---- cancel -----------------------------------------------------------------
 
@@ -951,14 +1104,49 @@ TEST(Pipes, EarlyClientWithoutOutputPipeIsServed) {
   s.Finish();
 }
 
+// A client that opened the input pipe, wrote its commands and closed it
+// again before the host waited for it is served: the host finds the pipe
+// already given up (ERROR_NO_DATA), yet reads and executes what was written.
+TEST(Pipes, ClientThatClosedBeforeTheWaitIsServed) {
+  Gate gate(GateName(TestName()));
+  Session s(TestName(),
+            {{L"BRIVOX_FAKE_GATE", gate.Name()}, {L"BRIVOX_FAKE_GATE_AT_SET_CALLBACKS", L"1"}});
+  if (!s.Start()) return;
+  std::string error;
+  bool opened = false;
+  const auto give_up = std::chrono::steady_clock::now() + host_test::kPatience;
+  while (!(opened = s.Host().OpenInput(error)) && std::chrono::steady_clock::now() < give_up) {
+    Sleep(20);
+  }
+  s.Check(opened, "the input pipe opens before the host waits: " + error);
+  if (opened) {
+    s.Send(SettingCommand("set_voice", "voice", "3"));
+    s.Send(SpeakCommand("early", "4"));
+    s.Send(SettingCommand("set_rate", "rate", "5"));
+    s.Host().CloseInput();
+  }
+  s.Check(s.Host().Stdout().Count() == 0, "no start line yet");
+  gate.Open();
+  s.WaitStarted();
+  auto& record = s.ExpectedRecord();
+  record.push_back("wait_gate ok");
+  if (!opened) return s.CheckEnd(0);
+  for (const std::string& line : {std::string("set_voice 3"), SpeakRecord(4, "early"),
+                                   std::string("set_rate 5"), std::string("terminate")}) {
+    record.push_back(line);
+  }
+  s.ExpectedStdout().push_back(SystemErrorText(ERROR_BROKEN_PIPE));
+  s.CheckEnd(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  if (argc != 4) {
+  if (argc != 5) {
     std::fprintf(stderr,
                  "usage: host_e2e_tests [GoogleTest flags] <brivox_trel.exe> <engine dll> "
-                 "<engine dll without set_volume>\n");
+                 "<engine dll with stdcall exports> <engine dll without set_volume>\n");
     return 2;
   }
   wchar_t current[MAX_PATH];
@@ -967,7 +1155,8 @@ int main(int argc, char** argv) {
   paths.work = std::wstring(current) + L"\\host_e2e";
   paths.host = host_test::WindowsPath(argv[1]);
   paths.engine = host_test::WindowsPath(argv[2]);
-  paths.engine_without_set_volume = host_test::WindowsPath(argv[3]);
+  paths.engine_stdcall = host_test::WindowsPath(argv[3]);
+  paths.engine_without_set_volume = host_test::WindowsPath(argv[4]);
   ::testing::AddGlobalTestEnvironment(new HostFolders);
   return test_support::RunAllTestsRequiringSome();
 }
