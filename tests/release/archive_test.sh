@@ -3,9 +3,8 @@
 # packages two built folders; the archive matches its SHA-256 file, holds the
 # expected files, each binary is of its architecture, imports only system
 # DLLs and carries the release's version; the DLL exports what it should and
-# passes the DLL check under wine64, and the tool runs from the unpacked
-# folder with the profile beside it. (The 32-bit host needs a 32-bit Wine,
-# which the test machine does not have: it is checked from its file only.)
+# passes the DLL check under wine64, the tool runs from the unpacked folder,
+# and the 32-bit host starts from it and names the engine it lacks.
 #
 # Usage: archive_test.sh WIN64_BUILD WIN32_BUILD
 set -euo pipefail
@@ -68,3 +67,14 @@ if ! grep -q '^prepared:  эфэсбэ$' "$work/cli.log"; then
   exit 1
 fi
 echo "tarnwick_cli.exe from the archive: prepares with the profile beside it"
+
+# The 32-bit host as unpacked, with no engine beside it: it starts, names the
+# engine library it could not load and exits with status 2.
+status=0
+"$wine_run" "$files/brivox_trel.exe" >"$work/host.log" 2>&1 || status=$?
+if [[ $status -ne 2 ]] || ! grep -q '^Failed to load brivox_trel.dll: ' "$work/host.log"; then
+  echo "brivox_trel.exe from the archive (status $status):"
+  cat "$work/host.log"
+  exit 1
+fi
+echo "brivox_trel.exe from the archive: starts and names the engine it lacks"
