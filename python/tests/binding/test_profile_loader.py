@@ -56,7 +56,9 @@ def test_a_document_from_a_file(profile, tmp_path):
     path = tmp_path / "profile.json"
     path.write_text('\n  {"dictionary": [["дом", "здание"]]}', encoding="utf-8")
     assert profile.load(path) == []
-    assert profile.load(str(path)) == []  # a path as str; the lists are appended
+    # A path as str; the lists are appended, so the key is there already.
+    assert profile.load(str(path)) == [
+        'warning: dictionary[0][0]: "дом" has an earlier entry; only the first is used']
     assert profile.prepare("дом") == "здание"
 
 
