@@ -66,7 +66,7 @@ if ! grep -q '^prepared:  эфэсбэ$' "$work/cli.log"; then
   cat "$work/cli.log"
   exit 1
 fi
-echo "tarnwick_cli.exe from the archive: prepares with the profile beside it"
+echo "tarnwick_cli.exe from the archive: prepares with its built-in default profile"
 
 # The 32-bit host as unpacked, with no engine beside it: it starts, names the
 # engine library it could not load and exits with status 2.
