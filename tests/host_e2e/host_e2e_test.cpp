@@ -1069,6 +1069,19 @@ TEST(Pipes, TwoHostsEachServeTheirOwnProtectedPair) {
   second.Finish();
 }
 
+// Opens the host's input pipe while the host is held before its wait for a
+// client, retrying until the pipe exists; checks that it opened.
+bool OpenInputBeforeTheWait(Session& s) {
+  std::string error;
+  bool opened = false;
+  const auto give_up = std::chrono::steady_clock::now() + host_test::kPatience;
+  while (!(opened = s.Host().OpenInput(error)) && std::chrono::steady_clock::now() < give_up) {
+    Sleep(20);
+  }
+  s.Check(opened, "the input pipe opens before the host waits: " + error);
+  return opened;
+}
+
 // A client that opens the input pipe before the host waits for it is
 // served; one that never opens the output pipe gets every outgoing message
 // reported as a failed write, and the host goes on serving.
@@ -1079,13 +1092,7 @@ TEST(Pipes, EarlyClientWithoutOutputPipeIsServed) {
   if (!s.Start()) return;
   // The host is held inside set_callbacks: its pipes exist, it has not
   // printed the start line and has not begun to wait for a client.
-  std::string error;
-  bool opened = false;
-  const auto give_up = std::chrono::steady_clock::now() + host_test::kPatience;
-  while (!(opened = s.Host().OpenInput(error)) && std::chrono::steady_clock::now() < give_up) {
-    Sleep(20);
-  }
-  s.Check(opened, "the input pipe opens before the host waits: " + error);
+  const bool opened = OpenInputBeforeTheWait(s);
   s.Check(s.Host().Stdout().Count() == 0, "no start line yet");
   gate.Open();
   s.WaitStarted();
@@ -1112,13 +1119,7 @@ TEST(Pipes, ClientThatClosedBeforeTheWaitIsServed) {
   Session s(TestName(),
             {{L"BRIVOX_FAKE_GATE", gate.Name()}, {L"BRIVOX_FAKE_GATE_AT_SET_CALLBACKS", L"1"}});
   if (!s.Start()) return;
-  std::string error;
-  bool opened = false;
-  const auto give_up = std::chrono::steady_clock::now() + host_test::kPatience;
-  while (!(opened = s.Host().OpenInput(error)) && std::chrono::steady_clock::now() < give_up) {
-    Sleep(20);
-  }
-  s.Check(opened, "the input pipe opens before the host waits: " + error);
+  const bool opened = OpenInputBeforeTheWait(s);
   if (opened) {
     s.Send(SettingCommand("set_voice", "voice", "3"));
     s.Send(SpeakCommand("early", "4"));
