@@ -401,7 +401,8 @@ class Speech:
                     if time.monotonic() < self._retry_at:
                         self._fail_waiting_locked(self._given_up)
                     else:
-                        return self._restart
+                        reason = self._given_up
+                        return lambda: self._restart(reason, died=False)
                 self._wake.wait()
                 continue
             self._deliver_ready_locked()
@@ -548,13 +549,15 @@ class Speech:
             self._cancel_unanswered = False
         self._restart(reason)
 
-    def _restart(self, reason: Optional[str] = None) -> None:
+    def _restart(self, reason: str, died: bool = True) -> None:
+        """Starts a new host after the last one ended for `reason`; `died`:
+        counts that as a death (not so for a start after giving up)."""
         while True:
             now = time.monotonic()
             with self._lock:
                 if self._closing:
                     return
-                if reason is not None:
+                if died:
                     self._deaths.append(now)
                     while self._deaths and self._deaths[0] <= now - self._host_death_window:
                         self._deaths.popleft()
@@ -570,12 +573,11 @@ class Speech:
             try:
                 self._start_host()
             except (OSError, RuntimeError) as error:  # HostStartError is a RuntimeError
-                reason = f"starting the host failed: {error}"
+                reason, died = f"starting the host failed: {error}", True
                 continue
             with self._lock:
                 self._given_up = None
-                if reason is not None:
-                    self._emit_locked(HostRestarted(reason))
+                self._emit_locked(HostRestarted(reason))
             return
 
     def _fail_waiting_locked(self, reason: str) -> None:
