@@ -191,13 +191,16 @@ class Speech:
             self._wake.notify()
         return number
 
-    def cancel(self) -> None:
+    def cancel(self) -> int:
         """Ends every utterance spoken before this call: each that has not
         ended yet (or whose end has not been handed out) ends cancelled, and
-        none of their audio, pauses or marks is handed out after this returns
-        (see the README on callbacks). Never waits for the host."""
+        none of their audio, pauses or marks is handed out after this returns.
+        A callback may still get the one event the delivery thread had taken
+        already; cancel() never waits for it, nor for the host. Returns the
+        first utterance number it leaves alone (the next speak()'s)."""
         with self._lock:
             self._cancel_locked()
+            return self._floor
 
     def _cancel_locked(self) -> None:
         if self._floor == self._next_number:

@@ -3,8 +3,9 @@ paced, tagged audio, under wine64 through the relay. Every event is checked
 against every rule by speech_checker; the engine's record shows what reached
 it. The tests marked both_hosts also run against the real 32-bit host.
 
-Storm sizes: TARNWICK_TEST_STORM utterances (default 2000), a fifth of that
-with faults; TARNWICK_TEST_SEED fixes the storm's randomness (printed)."""
+Sizes: TARNWICK_TEST_STORM utterances in a storm (default 2000), a fifth of
+that with faults; TARNWICK_TEST_READ_ALL utterances read all (default 20).
+TARNWICK_TEST_SEED fixes the storm's randomness (printed)."""
 
 import os
 import random
@@ -20,6 +21,7 @@ from tarnwick import (Break, HostRestarted, MarkReached, SpeechAudio, SpeechPaus
 
 TIMEOUT = 60.0
 STORM = int(os.environ.get("TARNWICK_TEST_STORM", "2000"))
+READ_ALL = int(os.environ.get("TARNWICK_TEST_READ_ALL", "20"))
 CRASH_REASON = r"the host closed its output pipe; exit status 0x[0-9A-F]{8}"
 HANG_REASON = r"the host gave no sign for \d+\.\d s while speaking, and was ended"
 ENDINGS = (UtteranceDone, UtteranceCancelled, UtteranceFailed)
@@ -139,8 +141,8 @@ def chunk_audio_sizes(expected):
 READ_ALL_FAULTS = {
     # fault: (engine settings of the first host, where the fault strikes)
     "none": ({}, None),
-    "crash": ({"BRIVOX_FAKE_CRASH_AT": "14"}, 14),
-    "hang": ({"BRIVOX_FAKE_HANG_WORD": "Абзац 7,"}, None),
+    "crash": ({"BRIVOX_FAKE_CRASH_AT": str(2 * READ_ALL)}, 2 * READ_ALL),
+    "hang": ({"BRIVOX_FAKE_HANG_WORD": f"Абзац {READ_ALL // 2},"}, None),
 }
 
 
@@ -153,7 +155,7 @@ def test_read_all_reaches_every_mark(fault, speech_maker, profile, record):
     speech.set_rate(7)
     speech.set_pitch_min(30)
     speech.set_dictionary(True)
-    numbers = [consumer.speak(sequence) for sequence in read_all_utterances(20)]
+    numbers = [consumer.speak(sequence) for sequence in read_all_utterances(READ_ALL)]
     consumer.wait_for(lambda: len(consumer.checker.endings) == len(numbers), 4 * TIMEOUT)
     consumer.close()
 
@@ -167,7 +169,7 @@ def test_read_all_reaches_every_mark(fault, speech_maker, profile, record):
                 struck = number
                 break
     elif fault == "hang":
-        struck = numbers[7]
+        struck = numbers[READ_ALL // 2]
     endings = consumer.checker.endings
     assert [n for n in numbers if not isinstance(endings[n], UtteranceDone)] == (
         [struck] if struck else [])
@@ -192,12 +194,13 @@ def test_read_all_reaches_every_mark(fault, speech_maker, profile, record):
 STORM_FAULTS = {
     # fault: (engine settings of the first host, utterances)
     "none": ({}, STORM),
-    "crash": ({"BRIVOX_FAKE_CRASH_AT": "10"}, STORM // 5),
+    "crash": ({"BRIVOX_FAKE_CRASH_AT": "3"}, STORM // 5),
     "hang": ({"BRIVOX_FAKE_HANG_WORD": "Стоп"}, STORM // 5),
 }
 
 
-@pytest.mark.both_hosts
+# Not against the 32-bit host: under the emulator its threads die or stall
+# within a few hundred commands of a storm (tests/emulator/README.md).
 @pytest.mark.parametrize("fault", sorted(STORM_FAULTS))
 def test_a_typing_storm_keeps_every_rule(fault, speech_maker, profile):
     engine, count = STORM_FAULTS[fault]
@@ -216,6 +219,9 @@ def test_a_typing_storm_keeps_every_rule(fault, speech_maker, profile):
         else:
             time.sleep(rng.uniform(0, 0.02))
             consumer.cancel()
+    # The last is left to finish, so that a fault is over before the end.
+    last = consumer.speak(["Конец.", count])
+    assert isinstance(consumer.ending(last), UtteranceDone)
     consumer.close()
 
     checker = consumer.checker
@@ -235,7 +241,7 @@ def test_a_typing_storm_keeps_every_rule(fault, speech_maker, profile):
     assert re.fullmatch(CRASH_REASON if fault == "crash" else HANG_REASON, checker.restarts[0])
     assert all(ending.reason == checker.restarts[0] for ending in failed.values())
     if fault == "hang":
-        assert list(failed) == [hang_at + 1]
+        assert list(failed) == [hang_at + 1]  # numbers start at 1
     assert len(failed) <= 1
 
 
@@ -294,10 +300,11 @@ def test_a_blocked_callback_blocks_neither_cancel_nor_the_host(speech_maker, pro
         line for line in record.lines() if line.startswith("thread: paced ")
         and line.endswith(" dropped=0")]
     started = time.monotonic()
-    speech.cancel()
+    first_left = speech.cancel()
     assert time.monotonic() - started < 1.0
     new_sequence = ["Новое.", 5]
     new = speech.speak(new_sequence)
+    assert new == first_left == old + 1
     checker.spoken(new, new_sequence)
     gate.set()
     deadline = time.monotonic() + TIMEOUT
