@@ -253,11 +253,14 @@ class Bench:
         in 20 left to finish; RSS and threads every tenth of the way."""
         samples = []
         ended = [0, 0]  # how many utterances ended, the last one's number
+        faults = []
         with self.speech() as speech:
             changed = threading.Condition()
 
             def consume():
                 for event in speech.events():
+                    if isinstance(event, (tarnwick.HostRestarted, UtteranceFailed)):
+                        faults.append(event)
                     if isinstance(event, ENDINGS):
                         with changed:
                             ended[0] += 1
@@ -279,7 +282,7 @@ class Bench:
                     samples.append((i + 1, rss_kib(), threading.active_count(),
                                     time.monotonic() - started))
         consumer.join(TIMEOUT)
-        return samples, ended[0]
+        return samples, ended[0], faults
 
 
 def rss_kib():
@@ -323,12 +326,14 @@ def main(argv):
             print("crash -> next utterance's first audio, Speech: " +
                   ", ".join(ms(t) for t in crash) + " ms")
             print(f"before the soak: RSS {rss_before} KiB, {threads_before} threads")
-            samples, ended = bench.soak(options.soak, rng)
+            samples, ended, faults = bench.soak(options.soak, rng)
             for done, rss, threads, seconds in samples:
                 print(f"soak {done:6} utterances: RSS {rss} KiB, {threads} threads, "
                       f"{seconds:.0f} s")
             print(f"soak: {ended} of {options.soak} utterances ended; after close "
                   f"{threading.active_count()} threads")
+            for fault in faults:
+                print(f"soak: {fault}")
         finally:
             bench.close()
 
