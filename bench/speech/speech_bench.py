@@ -10,12 +10,10 @@ are timed at the same place: where the client's transport reads.
     speech_bench.py <relay.exe> <brivox_trel.exe> <engine dll> [--soak N]"""
 
 import argparse
-import base64
 import json
 import os
 import random
 import shutil
-import statistics
 import sys
 import tempfile
 import threading

@@ -35,15 +35,14 @@ in the events still queued, which the limit on queued audio bounds."""
 import collections
 import threading
 import time
-from typing import Callable, Deque, Dict, Iterator, List, Optional, Sequence, Union
+from typing import Callable, Deque, Dict, Iterator, Optional, Sequence, Union
 
 from .host_client import (CANCEL_INDEX, Audio, HostClient, HostProtocolError, Index,
                           _check_int, _default_transport)
 from .profile import Profile
-from .speech_events import (ENDINGS, Break, HostRestarted, MarkReached, SpeechAudio,
-                            SpeechEvent, SpeechPause, UtteranceCancelled, UtteranceDone,
-                            UtteranceFailed)
-from .speech_text import EngineText, Lexicon, Mark, Pause, SequencePreparer, SplitSettings
+from .speech_events import (Break, HostRestarted, MarkReached, SpeechAudio, SpeechEvent,
+                            SpeechPause, UtteranceCancelled, UtteranceDone, UtteranceFailed)
+from .speech_text import EngineText, Lexicon, Mark, SequencePreparer, SplitSettings
 from .transport import Transport
 
 # Engine indices run through [0, 2**31) and wrap: they fit the host's 32-bit

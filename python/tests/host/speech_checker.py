@@ -11,7 +11,7 @@ their places. The events an utterance gets must be a prefix of that list, the
 whole list when it ends done."""
 
 import struct
-from typing import Dict, List, Optional, Sequence, Union
+from typing import Dict, List, Sequence, Union
 
 import tarnwick
 from tarnwick import (Break, HostRestarted, MarkReached, SpeechAudio, SpeechPause,
@@ -148,12 +148,11 @@ class SpeechChecker:
             assert event.data == wanted, (
                 f"utterance {number}: audio {_tag_text(event.data)} where {_describe(expected)} "
                 "was due")
-        elif isinstance(event, SpeechPause):
-            assert expected == ("pause", event.ms), f"{event!r} where {_describe(expected)} was due"
-        elif isinstance(event, MarkReached):
-            assert expected == ("mark", event.mark), f"{event!r} where {_describe(expected)} was due"
         else:
-            raise AssertionError(f"an unknown event {event!r}")
+            got = {SpeechPause: ("pause", getattr(event, "ms", None)),
+                   MarkReached: ("mark", getattr(event, "mark", None))}.get(type(event))
+            assert got is not None, f"an unknown event {event!r}"
+            assert expected == got, f"{event!r} where {_describe(expected)} was due"
 
     def finish(self) -> None:
         """Every utterance spoken has ended."""

@@ -15,8 +15,8 @@ import time
 
 import pytest
 
-from speech_checker import DEFAULT_MS_PER_BYTE, SpeechChecker, expected_events
-from tarnwick import (Break, HostRestarted, MarkReached, SpeechAudio, SpeechPause,
+from speech_checker import DEFAULT_MS_PER_BYTE, SpeechChecker
+from tarnwick import (Break, MarkReached, SpeechAudio, SpeechPause,
                       UtteranceCancelled, UtteranceDone, UtteranceFailed, engine_bytes)
 
 TIMEOUT = 60.0
