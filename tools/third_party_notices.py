@@ -87,6 +87,8 @@ class BuildFolder:
     def included_headers(self, objects):
         """The files outside the project that the compiles of OBJECTS read."""
         headers, current = set(), None
+        if not objects:  # ninja -t deps without outputs would list every one
+            return headers
         for line in self.ninja("deps", *[os.path.relpath(o, self.folder) for o in objects]
                                ).splitlines():
             header = _DEPS_HEADER.match(line)
@@ -192,7 +194,8 @@ def write_notice(output, shipped, owners, details):
         component_of = {path: details[owners[path]][1] for path in libraries | headers}
         for component in sorted(set(component_of.values())):
             lines.append(f"  {component}")
-            lines += [f"    {path}" for path in sorted(libraries) if component_of[path] == component]
+            lines += [f"    {path}" for path in sorted(libraries)
+                      if component_of[path] == component]
             count = sum(component_of[path] == component for path in headers)
             if count:
                 lines.append(f"    {count} header files")

@@ -22,7 +22,6 @@ _out = ctypes.c_void_p  # a caller's array of UTF-16 units
 # name: (result, argument types). Declaring the result matters: without it
 # ctypes takes an int, and a profile pointer above 4 GiB would be cut.
 _SIGNATURES = {
-    "tarnwick_helper_version": (ctypes.c_char_p, []),
     "tarnwick_helper_profile_create": (_profile_p, []),
     "tarnwick_helper_profile_destroy": (None, [_profile_p]),
     "tarnwick_helper_profile_clear": (None, [_profile_p]),
@@ -49,6 +48,7 @@ _SIGNATURES = {
         ctypes.c_int,
         [_text, _text, ctypes.c_int, _text, ctypes.c_int, ctypes.c_int, _c_int_p, _c_int_p,
          ctypes.c_int]),
+    "tarnwick_helper_version": (ctypes.c_char_p, []),
 }
 
 # The profile loader, declared when the library has it.

@@ -64,7 +64,7 @@ def differences(path_a, path_b):
         if common != [n for n in names_b if n in names_a]:
             lines.append("the entries are in another order")
         by_name_b = {e.filename: e for e in entries_b}
-        fields = {}  # (field, value a, value b): the entries that differ so
+        fields = {}  # (field, value a, value b): the entries that differ so, shown once
         for entry_a in entries_a:
             entry_b = by_name_b.get(entry_a.filename)
             if entry_b is None:
@@ -77,8 +77,8 @@ def differences(path_a, path_b):
             if data_a != data_b:
                 lines += describe_contents(entry_a.filename, data_a, data_b)
         for (field, value_a, value_b), names in fields.items():
-            lines.append(f"{field} {value_a!r} and {value_b!r}: {len(names)} entries, the first "
-                         f"{names[0]}")
+            more = f" and {len(names) - 1} more" if len(names) > 1 else ""
+            lines.append(f"{field} {value_a!r} and {value_b!r} in {names[0]}{more}")
         return lines
 
 
