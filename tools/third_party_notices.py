@@ -16,7 +16,7 @@ every package involved, then every licence text under
 /usr/share/common-licenses those files refer to, which a Windows user lacks.
 A file that no package owns, or a build folder without the dependency log
 of an object, stops it: nothing compiled in goes unaccounted for. It costs
-one ninja and a few dpkg queries per build folder.
+a few ninja and dpkg queries per shipped file.
 
 usage: third_party_notices.py SOURCE_DIR OUTPUT FILE=BUILD_DIR...
 FILE is a shipped file's name (Tarnwick_helper.dll), BUILD_DIR the build
@@ -123,6 +123,7 @@ class BuildFolder:
         loaded = [self.resolve(load.group(1)) for load in map(_LOAD.match, rest.splitlines())
                   if load and not load.group(1).endswith(".a")]
         libraries = {path for path in list(archives) + loaded if not self.is_project_file(path)}
+        # A compiled resource holds only the constants of the headers it read.
         own_objects = [path for path in loaded
                        if self.is_project_file(path) and not path.endswith(".res")]
         for archive, members in archives.items():
@@ -171,58 +172,83 @@ def read_text(path):
         raise NoticeError(f"{path}: {error.strerror}") from None
 
 
-def write_notice(output, shipped, owners, details):
-    """SHIPPED: [(file, libraries, headers)] in the order given."""
-    components = collections.defaultdict(set)  # source package: binary packages
-    for package in owners.values():
-        components[details[package][1]].add(package)
-    lines = [
-        "Third-party components in the shipped files",
-        _RULE,
-        "",
-        "The shipped programs and library are linked statically: besides this",
-        "project's own code they hold code of the components below, as the Debian",
-        "packages of the machine that built them provided it. First, for each",
-        "file, the library files of each component that its link used and the",
-        "number of that component's headers its own code included; then the",
-        "copyright and licence terms of each component, as its Debian packages",
-        "state them; last, the licence texts those terms refer to.",
-        "",
-    ]
+_INTRODUCTION = """\
+Third-party components in the shipped files
+{rule}
+
+The shipped programs and library are linked statically: besides this
+project's own code they hold code of the components below, as the Debian
+packages of the machine that built them provided it. First, for each file,
+the library files of each component that its link used and the number of
+that component's headers its own code included; then the copyright and
+licence terms of each component, as its Debian packages state them; last,
+the licence texts those terms refer to.
+""".format(rule=_RULE)
+
+
+def shipped_file_lines(shipped, component_of):
+    """What each shipped file holds, by component."""
+    lines = []
     for name, libraries, headers in shipped:
         lines += ["", name]
-        component_of = {path: details[owners[path]][1] for path in libraries | headers}
-        for component in sorted(set(component_of.values())):
+        for component in sorted({component_of[path] for path in libraries | headers}):
             lines.append(f"  {component}")
             lines += [f"    {path}" for path in sorted(libraries)
                       if component_of[path] == component]
             count = sum(component_of[path] == component for path in headers)
             if count:
                 lines.append(f"    {count} header files")
+    return lines
+
+
+def component_lines(component, packages, details):
+    """The component's packages and their copyright files, each text once
+    (the packages of one source often share it). Also returns the names under
+    /usr/share/common-licenses that the texts refer to."""
+    lines = ["", "", _RULE, component, _RULE, "", "Debian packages:"]
+    lines += [f"  {package} {details[package][0]}" for package in packages]
+    texts = collections.OrderedDict()  # text: the files that hold it
+    for package in packages:
+        path = os.path.join("/usr/share/doc", package.split(":")[0], "copyright")
+        texts.setdefault(read_text(path), []).append(path)
     references = set()
-    for component in sorted(components):
-        packages = sorted(components[component])
-        lines += ["", "", _RULE, component, _RULE, "", "Debian packages:"]
-        lines += [f"  {package} {details[package][0]}" for package in packages]
-        texts = collections.OrderedDict()  # a copyright file shared by packages, once
-        for package in packages:
-            path = os.path.join("/usr/share/doc", package.split(":")[0], "copyright")
-            texts.setdefault(read_text(path), []).append(path)
-        for text, paths in texts.items():
-            lines += ["", "Copyright file of these packages:" if len(paths) > 1 else
-                      "Copyright file of this package:"] + [f"  {path}" for path in paths]
-            lines += ["", text]
-            references.update(_LICENCE_REFERENCE.findall(text))
-    licence_texts = collections.OrderedDict()  # real file: the names it was referred to by
-    for name in sorted(references):
+    for text, paths in texts.items():
+        lines += ["", "Copyright file of these packages:" if len(paths) > 1 else
+                  "Copyright file of this package:"]
+        lines += [f"  {path}" for path in paths] + ["", text]
+        references.update(_LICENCE_REFERENCE.findall(text))
+    return lines, references
+
+
+def licence_lines(names):
+    """The texts of /usr/share/common-licenses that NAMES refer to, each file
+    once (GPL is GPL-3 there)."""
+    files = collections.OrderedDict()  # real file: the names that refer to it
+    for name in sorted(names):
         path = os.path.join("/usr/share/common-licenses", name)
         if not os.path.isfile(path):
             raise NoticeError(f"a copyright file refers to {path}, which is missing")
-        licence_texts.setdefault(os.path.realpath(path), []).append(path)
-    lines += ["", "", _RULE, "Licence texts referred to above", _RULE]
-    for real, paths in licence_texts.items():
+        files.setdefault(os.path.realpath(path), []).append(path)
+    lines = ["", "", _RULE, "Licence texts referred to above", _RULE]
+    for real, paths in files.items():
         title = ", ".join(paths) + ("" if real in paths else f" (the file {real})")
         lines += ["", f"----- {title} -----", "", read_text(real)]
+    return lines
+
+
+def write_notice(output, shipped, owners, details):
+    """SHIPPED: [(file, libraries, headers)], listed in that order."""
+    component_of = {path: details[package][1] for path, package in owners.items()}
+    components = collections.defaultdict(set)  # source package: its binary packages
+    for package in owners.values():
+        components[details[package][1]].add(package)
+    lines = [_INTRODUCTION.rstrip("\n")] + shipped_file_lines(shipped, component_of)
+    references = set()
+    for component in sorted(components):
+        more, referred = component_lines(component, sorted(components[component]), details)
+        lines += more
+        references |= referred
+    lines += licence_lines(references)
     with open(output, "w", encoding="utf-8", newline="\n") as notice:
         notice.write("\n".join(lines).rstrip("\n") + "\n")
 
@@ -237,7 +263,7 @@ def main(argv):
             name, folder = argument.split("=", 1)
             libraries, headers = BuildFolder(folder, source).third_party_files(name)
             shipped.append((name, libraries, headers))
-        owners = package_owners(set().union(*(l | h for _, l, h in shipped)))
+        owners = package_owners(set().union(*(files | headers for _, files, headers in shipped)))
         write_notice(output, shipped, owners, package_details(set(owners.values())))
     except NoticeError as error:
         sys.exit(f"third_party_notices.py: {error}")
