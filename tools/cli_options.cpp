@@ -39,7 +39,7 @@ const char kUsage[] =
     "  --locale NAME       classify characters in this locale (default: the\n"
     "                      environment's, as set by LC_ALL, LC_CTYPE or LANG)\n"
     "  --help              this text\n"
-    "  --version           the version\n"
+    "  --version           the versions of the tool and of the library it runs\n"
     "Invisible units (controls, the join mark U+E000) print as \\uXXXX.\n"
     "Exit status: 0 done, 1 a fault in a profile or the input, 2 a usage error.\n";
 

@@ -12,11 +12,13 @@ main=(cmake ninja-build g++ nlohmann-json3-dev)
 test=("${main[@]}" libgtest-dev libgmock-dev googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686
       binutils-mingw-w64-x86-64 wine64 qemu-user g++-multilib python3 python3-pytest
       python3-pip python3-setuptools
-      clang-14 clang-tidy-14 libclang-rt-14-dev llvm-14 pkgconf zip unzip)
+      clang-14 clang-tidy-14 libclang-rt-14-dev llvm-14 pkgconf unzip binutils-mingw-w64-i686)
 # developers-reference-ru: the large real Russian text of the prepare benchmark;
 # fortunes-ru: the Russian prose of the profile-scale benchmark.
 bench=("${main[@]}" libbenchmark-dev python3 developers-reference-ru fortunes-ru)
-release=("${main[@]}" g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 zip)
+# release: the notice and the archives are written by Python scripts.
+release=("${main[@]}" g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64
+         binutils-mingw-w64-i686 python3)
 
 case "${1:-}" in
   main) wanted=("${main[@]}") ;;

@@ -1,10 +1,24 @@
 #!/usr/bin/env bash
-# Builds the Windows deliverables from scratch and writes the archive a
-# driver's developer is handed, dist/tarnwick-<version>-windows.zip, with its
-# SHA-256 in dist/tarnwick-<version>-windows.zip.sha256. The archive holds
-# Tarnwick_helper.dll and tarnwick_cli.exe (x86_64), brivox_trel.exe (i686),
-# the headers, the default profile, the profile schema and the Python package
-# where the tree has them, CHANGELOG.md and a README.txt for the developer.
+# Builds the Windows deliverables from scratch and writes what a driver's
+# developer is handed, in dist/:
+#
+#   tarnwick-<version>-windows.zip  Tarnwick_helper.dll and tarnwick_cli.exe
+#       (x86_64) and brivox_trel.exe (i686), stripped; the headers, the
+#       default profile, the profile schema and the Python package (without
+#       its tests); CHANGELOG.md, a README.txt for the developer,
+#       THIRD_PARTY_NOTICES.txt (what the binaries hold of other projects,
+#       with their licences) and SHA256SUMS (of every other file in it)
+#   tarnwick-<version>-windows-symbols.zip  the debug information of the three
+#       binaries, <file>.debug, which each binary names in .gnu_debuglink
+#   <archive>.sha256 beside each archive
+#
+# The archives are reproducible: one commit gives the same bytes in any folder
+# and at any time, on Debian 12 with the packages `tools/install-deps.sh
+# release` installs. The time written anywhere is SOURCE_DATE_EPOCH (the
+# commit's time unless it is set); the builds map their folders away and
+# write no link time (cmake/shipped_binaries.cmake); objcopy writes
+# SOURCE_DATE_EPOCH as the stripped files' PE time stamp; the archives have a
+# fixed order, times and modes (tools/reproducible_zip.py).
 #
 #   tools/release.sh                          clean builds in build/release-win64
 #                                             and build/release-win32
@@ -24,8 +38,14 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 
-version=$(sed -n 's/^project(tarnwick VERSION \([0-9][0-9.]*\) .*/\1/p' CMakeLists.txt)
-[[ -n $version ]] || { echo "release: no version in CMakeLists.txt's project()" >&2; exit 1; }
+version=$(bash tools/project_version.sh)
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+  if ! SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null); then
+    echo "release: $root is not a git checkout; set SOURCE_DATE_EPOCH to the source's time" >&2
+    exit 1
+  fi
+fi
+export SOURCE_DATE_EPOCH
 
 if [[ -z $win64 ]]; then
   bash tools/install-deps.sh release
@@ -44,22 +64,44 @@ cmake --install "$win64" --prefix "$stage/win64" >/dev/null
 cmake --install "$win32" --prefix "$stage/win32" >/dev/null
 
 files=$stage/$name
-mkdir -p "$files/include"
-cp "$stage/win64/bin/Tarnwick_helper.dll" "$stage/win64/bin/tarnwick_cli.exe" \
-   "$stage/win32/bin/brivox_trel.exe" "$stage/win64/share/tarnwick/"*.json "$files/"
+symbols=$stage/$name-symbols
+mkdir -p "$files/include" "$symbols"
+
+# Ships BINARY stripped, its debug information in the symbols folder; the
+# binary names that file and its CRC-32 in a .gnu_debuglink section.
+ship_binary() {  # OBJCOPY BINARY
+  local objcopy=$1 binary=$2 file
+  file=$(basename "$binary")
+  "$objcopy" --only-keep-debug "$binary" "$symbols/$file.debug"
+  "$objcopy" --strip-all --add-gnu-debuglink="$symbols/$file.debug" "$binary" "$files/$file"
+}
+ship_binary x86_64-w64-mingw32-objcopy "$stage/win64/bin/Tarnwick_helper.dll"
+ship_binary x86_64-w64-mingw32-objcopy "$stage/win64/bin/tarnwick_cli.exe"
+ship_binary i686-w64-mingw32-objcopy "$stage/win32/bin/brivox_trel.exe"
+
+cp "$stage/win64/share/tarnwick/"*.json "$files/"
 cp "$stage/win64/include/"*.h "$files/include/"
 cp CHANGELOG.md "$files/"
 sed "s/@VERSION@/$version/g" tools/release_readme.txt.in > "$files/README.txt"
-if [[ -d python ]]; then
-  # The package's sources, without what running it left behind.
-  mkdir -p "$files/python"
-  tar -C python --exclude=__pycache__ --exclude='*.pyc' --exclude=.pytest_cache -cf - . |
-    tar -C "$files/python" -xf -
-fi
+# The package as its users take it: its sources, pyproject.toml and the
+# example. Its tests need this tree's builds and stay out, as does what running
+# or installing it leaves behind.
+mkdir -p "$files/python"
+tar -C python --exclude=./tests --exclude=./.gitignore --exclude=./build --exclude='*.egg-info' \
+  --exclude=__pycache__ --exclude='*.pyc' --exclude=.pytest_cache -cf - . |
+  tar -C "$files/python" -xf -
+
+python3 tools/third_party_notices.py "$root" "$files/THIRD_PARTY_NOTICES.txt" \
+  "Tarnwick_helper.dll=$win64" "tarnwick_cli.exe=$win64" "brivox_trel.exe=$win32"
+(cd "$files" && find . -type f ! -path ./SHA256SUMS -printf '%P\0' | LC_ALL=C sort -z |
+  xargs -0 sha256sum) > "$stage/SHA256SUMS"
+mv "$stage/SHA256SUMS" "$files/"
 
 mkdir -p "$output"
-rm -f "$output/$name.zip" "$output/$name.zip.sha256"
-(cd "$stage" && zip -q -X -r "$output/$name.zip" "$name")
-(cd "$output" && sha256sum "$name.zip" > "$name.zip.sha256")
-echo "release: $output/$name.zip"
-cat "$output/$name.zip.sha256"
+for archive in "$name" "$name-symbols"; do
+  rm -f "$output/$archive.zip" "$output/$archive.zip.sha256"
+  python3 tools/reproducible_zip.py "$output/$archive.zip" "$stage/$archive"
+  (cd "$output" && sha256sum "$archive.zip" > "$archive.zip.sha256")
+  echo "release: $output/$archive.zip"
+done
+cat "$output/$name.zip.sha256" "$output/$name-symbols.zip.sha256"

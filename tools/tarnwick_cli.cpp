@@ -154,7 +154,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::cout << "tarnwick_cli " << TARNWICK_VERSION << "\n";
+    // The library's own answer, which a build mixing versions would show.
+    std::cout << "tarnwick_cli " << TARNWICK_VERSION << "\nTarnwick_helper "
+              << tarnwick_helper_version() << "\n";
     return 0;
   }
   // As Unix tools do: the environment's locale unless one is named. The

@@ -8,8 +8,9 @@
 # source the builds compile. The release suite checks what a client is
 # handed: the version each artifact reports, the installed tree with a
 # consumer project built against it, a configure of the defaults without test
-# packages, and the release archive packaged from the Windows builds, unpacked
-# and run under wine64.
+# packages, the release archive packaged from the Windows builds, unpacked
+# and run under wine64, and a second release made from scratch in another
+# folder, which must be the same bytes.
 # The end-to-end suite runs twice: against the x86_64 build of the host and
 # against the real 32-bit brivox_trel.exe (its client is the win64 build's).
 # A preset whose run finds no test, or leaves an expected suite without a
@@ -48,5 +49,7 @@ run_tests win64 textprep_dll host_e2e python_host release tools
 run_tests win32 release host_e2e_i686
 echo "== test: release archive"
 bash tests/release/archive_test.sh build/win64 build/win32
+echo "== test: reproducible release"
+bash tests/release/reproducible_test.sh build/win64 build/win32
 bash fuzz/run.sh 30
 bash tools/lint.sh build/native build/win64

@@ -4,9 +4,11 @@ import ctypes
 import os
 import sys
 import threading
+import warnings
 from typing import Optional
 
 from . import _utf16
+from ._version import __version__
 
 LIBRARY_VARIABLE = "TARNWICK_HELPER_LIBRARY"
 FILE_NAME = "Tarnwick_helper.dll" if sys.platform == "win32" else "libTarnwick_helper.so"
@@ -46,6 +48,7 @@ _SIGNATURES = {
         ctypes.c_int,
         [_text, _text, ctypes.c_int, _text, ctypes.c_int, ctypes.c_int, _c_int_p, _c_int_p,
          ctypes.c_int]),
+    "tarnwick_helper_version": (ctypes.c_char_p, []),
 }
 
 # The profile loader, declared when the library has it.
@@ -61,6 +64,10 @@ _LOADER_SIGNATURES = {
 
 class LibraryError(RuntimeError):
     """The library could not be loaded, lacks an entry point, or gave no result."""
+
+
+class LibraryVersionWarning(UserWarning):
+    """The library loaded is of another version than this package."""
 
 
 def _beside_package() -> str:
@@ -96,6 +103,11 @@ class Library:
             self._declare(name, result, arguments, required=True)
         for name, (result, arguments) in _LOADER_SIGNATURES.items():
             self._declare(name, result, arguments, required=False)
+        version = self.version()
+        if version != __version__:
+            warnings.warn(f"{self.path} is Tarnwick_helper {version}, but the tarnwick package "
+                          f"is {__version__}: use the library of the package's release",
+                          LibraryVersionWarning, stacklevel=2)
 
     def _declare(self, name, result, arguments, required):
         try:
@@ -107,6 +119,10 @@ class Library:
             return
         function.restype = result
         function.argtypes = arguments
+
+    def version(self) -> str:
+        """The version the loaded library reports (tarnwick_helper_version())."""
+        return self.dll.tarnwick_helper_version().decode("ascii")
 
     def function(self, name: str):
         """An entry point the library may lack (the profile loader)."""

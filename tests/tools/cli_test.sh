@@ -164,6 +164,7 @@ expect "check of a sound profile" 0 '!.' -- "$cli" --check --profile "$scratch/c
 expect_stdout "--help on stdout" 0 '^usage: tarnwick_cli ' -- "$cli" --help
 expect_stdout "--help documents the break sets" 0 'default "\.\?!"' -- "$cli" --help
 expect_stdout "--version" 0 '^tarnwick_cli [0-9]+\.[0-9]+\.[0-9]+$' -- "$cli" --version
+expect_stdout "--version names the library" 0 '^Tarnwick_helper [0-9]+\.[0-9]+\.[0-9]+$' -- "$cli" --version
 expect "unknown option" 2 '^tarnwick_cli: unknown option --frobnicate ' -- "$cli" --frobnicate
 expect "short unknown option" 2 '^tarnwick_cli: unknown option -s ' -- "$cli" -s привет
 expect "bare --profile" 2 '^tarnwick_cli: --profile needs a value$' -- "$cli" --profile

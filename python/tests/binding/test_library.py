@@ -1,11 +1,14 @@
-"""Loading the library: the environment variable, the one shared library,
-and clear errors for a missing file or a library of another kind."""
+"""Loading the library: the environment variable, the one shared library, its
+version against the package's, and clear errors for a missing file or a library
+of another kind."""
 
 import ctypes.util
 import os
+import re
 import shutil
 import subprocess
 import sys
+import warnings
 
 import pytest
 
@@ -62,6 +65,26 @@ def test_an_explicit_path_is_loaded_as_given(library_path):
     assert tarnwick.finish_after_rulex("дом+", library=library) == "дом"
 
 
+def test_the_library_and_the_package_tell_one_version(library_path):
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        library = tarnwick.Library(library_path)
+    assert re.fullmatch(r"[0-9]+\.[0-9]+\.[0-9]+", tarnwick.__version__)
+    assert library.version() == tarnwick.__version__
+
+
+def test_a_library_of_another_version_loads_with_a_warning(library_path, monkeypatch):
+    # The package plays the other version: the library is the one built.
+    monkeypatch.setattr(tarnwick.library, "__version__", "0.0.1")
+    with pytest.warns(tarnwick.LibraryVersionWarning) as warned:
+        library = tarnwick.Library(library_path)
+    assert [str(warning.message) for warning in warned] == [
+        f"{library_path} is Tarnwick_helper {tarnwick.__version__}, but the tarnwick package is "
+        "0.0.1: use the library of the package's release"]
+    assert warned[0].filename == __file__  # it points at the caller's line
+    assert tarnwick.finish_after_rulex("дом+", library=library) == "дом"
+
+
 def test_pip_installs_the_package_from_the_source_tree(library_path, tmp_path):
     # A copy, so that the build leaves nothing in the tree.
     source = tmp_path / "source"
@@ -75,11 +98,15 @@ def test_pip_installs_the_package_from_the_source_tree(library_path, tmp_path):
     assert result.returncode == 0, result.stdout + result.stderr
     environment = dict(os.environ, PYTHONPATH=str(target), PYTHONDONTWRITEBYTECODE="1")
     environment[tarnwick.LIBRARY_VARIABLE] = library_path
-    check = "import tarnwick\nprint(tarnwick.__file__)\nprint(tarnwick.Profile().prepare('ФСБ'))"
+    check = ("import importlib.metadata, tarnwick\nprint(tarnwick.__file__)\n"
+             "print(tarnwick.__version__, importlib.metadata.version('tarnwick'))\n"
+             "print(tarnwick.Profile().prepare('ФСБ'))")
     result = subprocess.run([sys.executable, "-c", check], cwd=str(tmp_path), env=environment,
                             capture_output=True, text=True, timeout=120)
     assert result.returncode == 0, result.stderr
-    assert result.stdout.splitlines() == [str(target / "tarnwick" / "__init__.py"), "эфэсбэ"]
+    assert result.stdout.splitlines() == [
+        str(target / "tarnwick" / "__init__.py"),
+        f"{tarnwick.__version__} {tarnwick.__version__}", "эфэсбэ"]
 
 
 def test_a_null_result_raises(library):
