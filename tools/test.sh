@@ -44,7 +44,7 @@ run_tests() {
 run_tests native textprep threads host replay tools x86-32 python release
 run_tests sanitize textprep threads host replay tools x86-32 release
 run_tests tsan host threads
-run_tests win64 textprep_dll host_e2e python_host release tools
+run_tests win64 textprep_dll host_e2e python_host spoken release tools
 run_tests win32 release host_e2e_i686
 echo "== test: release archive"
 bash tests/release/archive_test.sh build/win64 build/win32
