@@ -6,14 +6,20 @@ from .host_client import (CANCEL_INDEX, START_LINE, Audio, Done, HostClient, Hos
                           HostStartError, Index)
 from .library import FILE_NAME, LIBRARY_VARIABLE, Library, LibraryError, default_library
 from .profile import Profile, ProfileError
+from .speech import Speech
+from .speech_events import (Break, HostRestarted, MarkReached, SpeechAudio, SpeechEvent,
+                            SpeechPause, UtteranceCancelled, UtteranceDone, UtteranceFailed)
+from .speech_text import SplitSettings
 from .text_functions import (Chunk, finish_after_rulex, is_core_numeric_separator,
                              normalize_numeric, split_for_synthesis)
 from .transport import Transport
 
 __all__ = [
-    "Audio", "CANCEL_INDEX", "Chunk", "Done", "ENGINE_ENCODING", "FILE_NAME", "HostClient",
-    "HostProtocolError", "HostStartError", "Index", "LIBRARY_VARIABLE", "Library",
-    "LibraryError", "Profile", "ProfileError", "START_LINE", "Transport", "default_library",
+    "Audio", "Break", "CANCEL_INDEX", "Chunk", "Done", "ENGINE_ENCODING", "FILE_NAME",
+    "HostClient", "HostProtocolError", "HostRestarted", "HostStartError", "Index",
+    "LIBRARY_VARIABLE", "Library", "LibraryError", "MarkReached", "Profile", "ProfileError",
+    "START_LINE", "Speech", "SpeechAudio", "SpeechEvent", "SpeechPause", "SplitSettings",
+    "Transport", "UtteranceCancelled", "UtteranceDone", "UtteranceFailed", "default_library",
     "engine_bytes", "finish_after_rulex", "is_core_numeric_separator", "normalize_numeric",
     "split_for_synthesis",
 ]

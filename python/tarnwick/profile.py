@@ -95,6 +95,11 @@ class Profile:
         if not self._handle:
             raise MemoryError("tarnwick_helper_profile_create returned NULL: out of memory")
 
+    @property
+    def library(self) -> Library:
+        """The library this profile lives in."""
+        return self._library
+
     def close(self) -> None:
         """Releases the profile; later calls on it raise ValueError."""
         handle = getattr(self, "_handle", None)

@@ -21,6 +21,34 @@
 //                                       spoken: its bytes come back as one
 //                                       audio chunk of 16-bit samples, then
 //                                       its index and the end of speech
+//   BRIVOX_FAKE_SPEED=<x>               a speakText that is no script is
+//                                       spoken as paced, tagged audio (below)
+//                                       produced at x times real time (20 as
+//                                       synthesizers are, 1 for the worst
+//                                       case); it wins over BRIVOX_FAKE_VOICE
+//   BRIVOX_FAKE_MS_PER_BYTE=<n>         paced audio per byte of text, in
+//                                       milliseconds (default 40)
+//   BRIVOX_FAKE_CRASH_AT=<n>            the nth speakText (counted from 1,
+//                                       scripts included) dies of an access
+//                                       violation before it does anything
+//   BRIVOX_FAKE_HANG_WORD=<word>        a speakText whose text holds the word
+//                                       (compared as KOI8-R bytes, as the
+//                                       engine gets its text) never returns
+//                                       and never calls back
+//
+// Paced audio: 22,050 samples a second, 16-bit mono, BRIVOX_FAKE_MS_PER_BYTE
+// of it for each byte of text, made on one engine thread of its own while
+// speakText waits, as a real engine synthesizes. It is delivered in pieces of
+// kPieceSamples samples (the last one shorter, but never shorter than its
+// tag), each as soon as its time has
+// come at the set speed, then the index and the end of speech. Whatever the
+// host answers, the text is spoken to its end. Every piece starts with a tag
+// that tells which text it came from:
+//   bytes 0-3  FNV-1a (32-bit) of the text's bytes, little-endian
+//   bytes 4-5  the piece's number from 0, little-endian
+//   bytes 6-7  the text's count of pieces, little-endian
+// and the rest is byte i = (hash + 7 * number + i) mod 256, so that a client
+// can check every byte it received and put it in its place.
 //
 // A speakText whose text starts with "script:" runs the ';'-separated actions
 // that follow; each callback's result is recorded:
@@ -37,10 +65,12 @@
 //   raw_burst:<size>:<count>     the same bytes written on the raw pipe
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <cwchar>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -69,6 +99,12 @@ using DoneCallback = std::int32_t(FAKE_CALLBACK_CALL*)();
 
 constexpr DWORD kGateTimeoutMs = 60000;
 constexpr auto kCancelWaitLimit = std::chrono::seconds(60);
+constexpr int kSampleRate = 22050;
+constexpr std::size_t kPieceSamples = 1024;
+constexpr std::size_t kTagBytes = 8;
+constexpr int kDefaultMsPerByte = 40;
+// The code page of the engine's text.
+constexpr UINT kKoi8rCodePage = 20866;
 
 std::wstring EnvironmentValue(const wchar_t* name) {
   const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
@@ -133,6 +169,29 @@ class Record {
   HANDLE file_ = INVALID_HANDLE_VALUE;
 };
 
+struct Engine;
+
+// The engine thread of paced audio: speakText hands it one text at a time and
+// waits until it has been spoken. One thread serves every text, started at
+// the first; the 32-bit emulator copes badly with threads that come and go.
+class PacedVoice {
+ public:
+  void Speak(Engine& engine, const std::string& text, std::int32_t index);
+  // Ends the thread (at terminate).
+  void Stop();
+
+ private:
+  void Run(Engine& engine);
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::thread thread_;
+  const std::string* text_ = nullptr;
+  std::int32_t index_ = 0;
+  bool busy_ = false;  // a text is handed over and not yet spoken
+  bool stop_ = false;
+};
+
 // Everything the stand-in keeps between calls. The exports carry no context,
 // so they all reach this one instance.
 struct Engine {
@@ -154,6 +213,13 @@ struct Engine {
   bool timestamps = false;
   std::wstring raw_pipe_name;
   bool voice = false;
+  double speed = 0;  // paced audio when positive
+  long ms_per_byte = kDefaultMsPerByte;
+  long crash_at = 0;
+  std::string hang_word;  // KOI8-R
+
+  long speak_calls = 0;  // on the dispatcher thread only
+  PacedVoice paced;
 };
 
 // Never destroyed: engine threads may still be running when the process
@@ -377,6 +443,111 @@ void SpeakAsVoice(Engine& engine, const std::string& bytes, std::int32_t index) 
   runner.DoneAction();
 }
 
+std::uint32_t Fnv1a(const std::string& bytes) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+void PutLittleEndian(unsigned char* at, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// One text as paced, tagged audio (see the top of this file), on the engine
+// thread.
+void SpeakPaced(Engine& engine, const std::string& text, std::int32_t index) {
+  const Runner runner{engine, "thread: "};
+  const std::uint32_t hash = Fnv1a(text);
+  const std::size_t total =
+      (text.size() * static_cast<std::size_t>(engine.ms_per_byte) * kSampleRate + 999) / 1000;
+  const std::size_t pieces = (total + kPieceSamples - 1) / kPieceSamples;
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t made = 0;
+  long sent = 0;
+  long dropped = 0;
+  std::vector<unsigned char> piece;
+  for (std::size_t number = 0; number < pieces; ++number) {
+    const std::size_t samples = std::max(std::min(kPieceSamples, total - made), kTagBytes / 2);
+    made += samples;
+    // A piece is ready once its audio has been made at the set speed.
+    const std::chrono::duration<double> ready(static_cast<double>(made) / kSampleRate /
+                                              engine.speed);
+    std::this_thread::sleep_until(
+        start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(ready));
+    piece.assign(samples * 2, 0);
+    PutLittleEndian(&piece[0], hash, 4);
+    PutLittleEndian(&piece[4], static_cast<std::uint32_t>(number), 2);
+    PutLittleEndian(&piece[6], static_cast<std::uint32_t>(pieces), 2);
+    for (std::size_t i = kTagBytes; i < piece.size(); ++i) {
+      piece[i] = static_cast<unsigned char>(hash + 7 * number + i);
+    }
+    if (runner.SendAudio(piece.data(), static_cast<std::int32_t>(piece.size())) == 0) {
+      ++sent;
+    } else {
+      ++dropped;
+    }
+  }
+  runner.Note("paced " + std::to_string(pieces) + " sent=" + std::to_string(sent) +
+              " dropped=" + std::to_string(dropped));
+  runner.IndexAction(std::to_string(index));
+  runner.DoneAction();
+}
+
+void PacedVoice::Speak(Engine& engine, const std::string& text, std::int32_t index) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!thread_.joinable()) thread_ = std::thread([this, &engine] { Run(engine); });
+  text_ = &text;
+  index_ = index;
+  busy_ = true;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return !busy_; });
+}
+
+void PacedVoice::Run(Engine& engine) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return busy_ || stop_; });
+    if (stop_) return;
+    lock.unlock();
+    SpeakPaced(engine, *text_, index_);
+    lock.lock();
+    busy_ = false;
+    changed_.notify_all();
+  }
+}
+
+void PacedVoice::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+    changed_.notify_all();
+  }
+  if (thread_.joinable()) thread_.join();
+}
+
+// The engine's text is KOI8-R; the environment gives the word in UTF-16.
+std::string Koi8r(const std::wstring& word) {
+  if (word.empty()) return {};
+  const int size = WideCharToMultiByte(kKoi8rCodePage, 0, word.data(),
+                                       static_cast<int>(word.size()), nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) {
+    WideCharToMultiByte(kKoi8rCodePage, 0, word.data(), static_cast<int>(word.size()),
+                        bytes.data(), size, nullptr, nullptr);
+  }
+  return bytes;
+}
+
+[[noreturn]] void CrashWithAccessViolation() {
+  // An address the compiler cannot see, so that this is a real faulting write.
+  volatile std::uintptr_t address = 16;
+  *reinterpret_cast<volatile int*>(address) = 1;
+  std::abort();  // not reached
+}
+
 void RecordSetting(const char* name, std::int32_t value) {
   TheEngine().record.Line(std::string(name) + " " + std::to_string(value));
 }
@@ -393,6 +564,15 @@ FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL initialize() {
   engine.timestamps = EnvironmentFlag(L"BRIVOX_FAKE_TIMESTAMPS");
   engine.raw_pipe_name = EnvironmentValue(L"BRIVOX_FAKE_RAW_PIPE");
   engine.voice = EnvironmentFlag(L"BRIVOX_FAKE_VOICE");
+  const std::wstring speed = EnvironmentValue(L"BRIVOX_FAKE_SPEED");
+  if (!speed.empty()) {
+    engine.speed = std::wcstod(speed.c_str(), nullptr);
+    if (!(engine.speed > 0)) engine.record.Line("bad BRIVOX_FAKE_SPEED");
+  }
+  const std::wstring ms_per_byte = EnvironmentValue(L"BRIVOX_FAKE_MS_PER_BYTE");
+  if (!ms_per_byte.empty()) engine.ms_per_byte = std::wcstol(ms_per_byte.c_str(), nullptr, 10);
+  engine.crash_at = std::wcstol(EnvironmentValue(L"BRIVOX_FAKE_CRASH_AT").c_str(), nullptr, 10);
+  engine.hang_word = Koi8r(EnvironmentValue(L"BRIVOX_FAKE_HANG_WORD"));
   const std::int32_t result = engine.init_succeeds ? 1 : 0;
   engine.record.Line("initialize -> " + std::to_string(result));
   return result;
@@ -412,6 +592,7 @@ FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL terminate() {
     runner.IndexAction("77");
     runner.AudioAction("0f");
   }
+  engine.paced.Stop();
   if (engine.raw_pipe != INVALID_HANDLE_VALUE) CloseHandle(engine.raw_pipe);
   engine.record.Line("terminate");
   return 0;
@@ -422,7 +603,18 @@ FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL speakText(const char* text, std::int32
   const std::string bytes = text ? text : "";
   engine.record.Line("speakText " + std::to_string(index) + " " +
                      Hex(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
-  if (engine.voice && bytes.rfind("script:", 0) != 0) {
+  if (++engine.speak_calls == engine.crash_at) {
+    engine.record.Line("crash");
+    CrashWithAccessViolation();
+  }
+  if (!engine.hang_word.empty() && bytes.find(engine.hang_word) != std::string::npos) {
+    engine.record.Line("hang");
+    for (;;) Sleep(INFINITE);
+  }
+  const bool script = bytes.rfind("script:", 0) == 0;
+  if (engine.speed > 0 && !script) {
+    engine.paced.Speak(engine, bytes, index);
+  } else if (engine.voice && !script) {
     SpeakAsVoice(engine, bytes, index);
   } else {
     RunScript(engine, bytes);
