@@ -32,9 +32,12 @@ case "${1:-}" in
   *) echo "usage: $0 main|test|bench|release|speak" >&2; exit 2 ;;
 esac
 
+# One query for all: each dpkg-query start costs a noticeable moment.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null |
+  sed -n 's/ install ok installed$//p' || true)
 missing=()
 for package in "${wanted[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+  if ! grep -qxF "$package" <<<"$installed"; then
     missing+=("$package")
   fi
 done

@@ -108,22 +108,35 @@ def host_folder(host, scratch):
     return os.path.join(scratch, "brivox_trel.exe")
 
 
-def relay_factory():
-    environment = dict(os.environ)
-    environment.setdefault("TARNWICK_WINE_ROOT", os.path.join(ROOT, "build", "speak"))
-    os.makedirs(environment["TARNWICK_WINE_ROOT"], exist_ok=True)
-    return lambda: RelayTransport([WINE_RUN, RELAY], environment)
+class Relays:
+    """Starts the relay (and through it the host) under Wine for each start
+    of the host, keeping each so that a failure can show what the host and
+    its engine wrote on standard error."""
+
+    def __init__(self):
+        self._environment = dict(os.environ)
+        self._environment.setdefault("TARNWICK_WINE_ROOT", os.path.join(ROOT, "build", "speak"))
+        os.makedirs(self._environment["TARNWICK_WINE_ROOT"], exist_ok=True)
+        self.made = []
+
+    def __call__(self):
+        transport = RelayTransport([WINE_RUN, RELAY], self._environment)
+        self.made.append(transport)
+        return transport
+
+    def errors(self):
+        """What the hosts started so far wrote on standard error."""
+        texts = (transport.stderr_text(1.0).strip() for transport in self.made)
+        return "\n".join(text for text in texts if text)
 
 
 def speak(speech, text):
     """The text's audio with the pauses as silence, and when its first audio
-    came (time.monotonic)."""
+    came (time.monotonic); SpeakError when it was not spoken to its end."""
     audio = bytearray()
     first_audio = None
     utterance = speech.speak([text])
     for event in speech.events(timeout=EVENT_TIMEOUT):
-        if getattr(event, "utterance", utterance) != utterance:
-            continue
         if isinstance(event, tarnwick.SpeechAudio):
             if first_audio is None:
                 first_audio = time.monotonic()
@@ -132,9 +145,11 @@ def speak(speech, text):
             audio += bytes(SAMPLE_BYTES * (SAMPLE_RATE * event.ms // 1000))
         elif isinstance(event, tarnwick.UtteranceDone):
             return bytes(audio), first_audio
-        elif isinstance(event, (tarnwick.UtteranceFailed, tarnwick.UtteranceCancelled)):
-            raise SpeakError(f"the text was not spoken: {getattr(event, 'reason', 'cancelled')}")
-    raise SpeakError("the speech loop ended before the text was spoken")
+        elif isinstance(event, tarnwick.UtteranceFailed):
+            raise SpeakError(f"the text was not spoken: {event.reason}")
+        elif isinstance(event, tarnwick.UtteranceCancelled):
+            raise SpeakError("the text was not spoken: it was cancelled")
+    raise SpeakError(f"the speech loop ended before utterance {utterance} was spoken")
 
 
 def write_wav(path, audio):
@@ -157,23 +172,31 @@ def main(argv=None):
     except (OSError, tarnwick.LibraryError) as error:
         raise SpeakError(f"{library_path}: {error} (bash tools/speak.sh builds it)") from None
     profile = load_profile(library, options.profile)
+    relays = Relays()
     with tempfile.TemporaryDirectory(prefix="tarnwick_speak_") as scratch:
         host = host_folder(options.host, scratch)
-        with tarnwick.Speech(host, profile=profile, transport_factory=relay_factory()) as speech:
-            if options.rate is not None:
-                speech.set_rate(options.rate)
-            if options.pitch is not None:
-                speech.set_pitch_min(options.pitch)
-                speech.set_pitch_max(options.pitch)
-            sent = time.monotonic()
-            audio, first_audio = speak(speech, text)
+        try:
+            with tarnwick.Speech(host, profile=profile, transport_factory=relays) as speech:
+                ready = time.monotonic()
+                if options.rate is not None:
+                    speech.set_rate(options.rate)
+                if options.pitch is not None:
+                    speech.set_pitch_min(options.pitch)
+                    speech.set_pitch_max(options.pitch)
+                sent = time.monotonic()
+                audio, first_audio = speak(speech, text)
+        except (SpeakError, tarnwick.HostStartError) as error:
+            errors = relays.errors()
+            raise SpeakError(str(error) + (f"\nthe host wrote:\n{errors}" if errors else "")) \
+                from None
     write_wav(options.output, audio)
     seconds = len(audio) / (SAMPLE_RATE * SAMPLE_BYTES)
     print(f"{os.path.abspath(options.output)}: {seconds:.2f} s of speech "
           f"({options.host} host, {SAMPLE_RATE} Hz 16-bit mono)")
     if first_audio is not None:
-        print(f"first audio {first_audio - started:.2f} s after the command, "
-              f"{first_audio - sent:.2f} s after the text was sent")
+        print(f"first audio {first_audio - started:.2f} s after the command (the host was "
+              f"ready after {ready - started:.2f} s; the first chunk's audio came "
+              f"{first_audio - sent:.2f} s after the text was sent)")
     return 0
 
 

@@ -23,8 +23,9 @@ trap 'rm -f "$log"' EXIT
 build() {  # preset target...
   local preset=$1
   shift
-  (cd "$root" && cmake --preset "$preset" && cmake --build "build/$preset" --target "$@") \
-    >"$log" 2>&1
+  # A configured folder configures itself again when the build files change.
+  (cd "$root" && { [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset"; } &&
+    cmake --build "build/$preset" --target "$@") >"$log" 2>&1
 }
 if ! { build tool Tarnwick_helper &&
   build win64 host_relay brivox_trel speaking_engine &&

@@ -5,7 +5,7 @@ reported, never passed off as speech."""
 
 import pytest
 
-from conftest import espeak_samples, spoken_text
+from conftest import espeak_samples
 from tarnwick import Audio, Done, HostClient, HostStartError, Index, engine_bytes
 
 TIMEOUT = 120.0
@@ -29,35 +29,28 @@ def spoken(client, data, index):
     return b"".join(piece.data for piece in pieces)
 
 
-# Texts that would steer a command line they stood on (options, quotes,
-# shell syntax) toward writing the file {target}. Each must be spoken as
-# words, and nothing written.
-STEERING_TEXTS = [
-    '-w {target} --stdout "кавычки" \'и апострофы\'',
-    '" ; touch {target} ; echo "',
-    "$(touch {target}) `touch {target}` %PATH% \\\\server\\share",
-    "--help",
+# Engine texts and what espeak-ng must be given for them: stress marks ('+'
+# before a Russian vowel) left out; texts that would steer a command line
+# they stood on (options, quotes, shell syntax) toward writing the file
+# {target}, spoken as words, and nothing written.
+TEXTS = [
+    ("Мой дом сто+ит на берег+у рек+и, и з+амок на воротах стоит давно.",
+     "Мой дом стоит на берегу реки, и замок на воротах стоит давно."),
+    ('-w {target} --stdout "кавычки" \'и апострофы\'',) * 2,
+    ('" ; touch {target} ; echo "',) * 2,
+    ("$(touch {target}) `touch {target}` %PATH% \\\\server\\share",) * 2,
+    ("--help",) * 2,
 ]
 
 
-def test_a_text_is_spoken_as_words_whatever_it_holds(speaking_host, relays, tmp_path):
+def test_the_audio_is_espeaks_for_the_text_whatever_it_holds(speaking_host, relays, tmp_path):
     target = tmp_path / "steered"
     with HostClient(speaking_host, transport=relays()) as client:
-        for index, template in enumerate(STEERING_TEXTS):
-            text = template.format(target=target)
-            assert spoken(client, engine_bytes(text), index) == espeak_samples(text), text
+        for index, (text, read) in enumerate(TEXTS):
+            data = engine_bytes(text.format(target=target))
+            assert spoken(client, data, index) == espeak_samples(read.format(target=target)), text
         assert client.close() == 0
     assert not target.exists()
-
-
-def test_a_long_text_comes_in_pieces_and_stress_marks_are_not_read(speaking_host, relays):
-    finished = "Мой дом сто+ит на берег+у рек+и, и з+амок на воротах стоит давно."
-    data = engine_bytes(finished)
-    with HostClient(speaking_host, transport=relays()) as client:
-        audio = spoken(client, data, 1)
-    assert spoken_text(data) == "Мой дом стоит на берегу реки, и замок на воротах стоит давно."
-    assert audio == espeak_samples(spoken_text(data))
-    assert len(audio) > 10 * PIECE_BYTES
 
 
 # (rate, pitch_min, pitch_max) as set, and espeak-ng's -s and -p they give:

@@ -1,0 +1,65 @@
+"""The speech loop carries real speech losslessly: tarnwick.Speech, through
+the real host and the speaking stand-in, hands out exactly what espeak-ng,
+run here on each of the text's chunks, makes of them, with each chunk's
+pause as silence between. Run against the x86_64 host and against the real
+i686 brivox_trel.exe (see tests/python/CMakeLists.txt)."""
+
+import tarnwick
+from conftest import SAMPLE_RATE, espeak_samples, spoken_text
+
+SPLIT = tarnwick.SplitSettings(primary_breaks=".?!", primary_pause=400, secondary_breaks=",;:",
+                               secondary_pause=150, accept_decimal_marks=True)
+# Numbers and a web address (cut with pause 0), abbreviations, Latin words,
+# stress marks, a preposition joined to its word, a text that starts with
+# "-" and holds quotes.
+TEXTS = [
+    "Привет! Встреча в 10:30, см. www.test.ru; ФСБ и МГУ — 3,5% скидки.",
+    "Замо́к на двери́. Он живёт в Москве, а она — в Санкт-Петербурге?",
+    '- "Hello", сказал он. \'Да\' - ответила она.',
+]
+TIMEOUT = 120.0
+
+
+def silence(ms):
+    return bytes(2 * (SAMPLE_RATE * ms // 1000))
+
+
+def expected_audio(library, text):
+    """espeak-ng's samples for each chunk the library makes of the text, each
+    followed by its pause as silence; and the number of pauses."""
+    with tarnwick.Profile(library) as profile:
+        profile.load_default()
+        prepared = profile.prepare(text)
+    finished = tarnwick.finish_after_rulex(prepared, library=library)
+    chunks = tarnwick.split_for_synthesis(finished, SPLIT.primary_breaks, SPLIT.primary_pause,
+                                          SPLIT.secondary_breaks, SPLIT.secondary_pause,
+                                          SPLIT.accept_decimal_marks, library=library)
+    audio = b""
+    for chunk in chunks:
+        data = tarnwick.engine_bytes(chunk.text).strip(b" \t\r\n")
+        if data:
+            audio += espeak_samples(spoken_text(data))
+        audio += silence(chunk.pause)
+    return audio, sum(1 for chunk in chunks if chunk.pause > 0)
+
+
+def test_lossless_speech_through_the_loop(library, speaking_host, relays):
+    with tarnwick.Profile(library) as profile:
+        profile.load_default()
+        with tarnwick.Speech(speaking_host, profile=profile, transport_factory=relays,
+                             split=SPLIT) as speech:
+            for text in TEXTS:
+                utterance = speech.speak([text])
+                heard = b""
+                for event in speech.events(timeout=TIMEOUT):
+                    assert getattr(event, "utterance", utterance) == utterance, event
+                    if isinstance(event, tarnwick.SpeechAudio):
+                        heard += event.data
+                    elif isinstance(event, tarnwick.SpeechPause):
+                        heard += silence(event.ms)
+                    else:
+                        assert event == tarnwick.UtteranceDone(utterance)
+                        break
+                expected, pauses = expected_audio(library, text)
+                assert pauses >= 3
+                assert heard == expected, text
