@@ -3,9 +3,10 @@
 # folder, and runs the unit tests and the replay of the fuzz corpora natively
 # and under AddressSanitizer and UndefinedBehaviorSanitizer, the host core's
 # tests under ThreadSanitizer, the Windows tests under wine64, the Python
-# package's tests (pytest), and every fuzz harness over its committed inputs
-# and for 30 seconds with a fixed seed; last, the naming convention over every
-# source the builds compile. The release suite checks what a client is
+# package's tests (pytest), real speech (espeak-ng behind the speaking
+# stand-in engine) through the speech loop and both hosts, and every fuzz
+# harness over its committed inputs and for 30 seconds with a fixed seed;
+# last, the naming convention over every source the builds compile. The release suite checks what a client is
 # handed: the version each artifact reports, the installed tree with a
 # consumer project built against it, a configure of the defaults without test
 # packages, and the release archive packaged from the Windows builds, unpacked
