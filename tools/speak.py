@@ -33,12 +33,14 @@ from tarnwick.relay_transport import RelayTransport  # noqa: E402
 # The speaking stand-in engine's audio: 16-bit mono PCM at 22,050 Hz.
 SAMPLE_RATE = 22050
 SAMPLE_BYTES = 2
-# What each host is built from: (build folder, host, engine).
+# Each host and the speaking engine built for it.
 HOSTS = {
-    "i686": ("win32", os.path.join("brivox_trel", "brivox_trel.exe"),
-             os.path.join("tests", "speaking_engine", "engine", "brivox_trel.dll")),
-    "x86_64": ("win64", os.path.join("brivox_trel", "brivox_trel.exe"),
-               os.path.join("tests", "speaking_engine", "engine", "brivox_trel.dll")),
+    "i686": (os.path.join(ROOT, "build", "win32", "brivox_trel", "brivox_trel.exe"),
+             os.path.join(ROOT, "build", "win32", "tests", "speaking_engine", "engine",
+                          "brivox_trel.dll")),
+    "x86_64": (os.path.join(ROOT, "build", "win64", "brivox_trel", "brivox_trel.exe"),
+               os.path.join(ROOT, "build", "win64", "tests", "speaking_engine", "engine",
+                            "brivox_trel.dll")),
 }
 RELAY = os.path.join(ROOT, "build", "win64", "tests", "python", "host_relay.exe")
 WINE_RUN = os.path.join(ROOT, "tools", "wine-run.sh")
@@ -98,13 +100,12 @@ def load_profile(library, paths):
 def host_folder(host, scratch):
     """The host beside the speaking engine, in a folder of their own, as the
     host loads its engine from beside itself."""
-    build, exe, engine = HOSTS[host]
-    for path in (os.path.join(ROOT, "build", build, exe), os.path.join(ROOT, "build", build, engine),
-                 RELAY):
+    exe, engine = HOSTS[host]
+    for path in (exe, engine, RELAY):
         if not os.path.exists(path):
             raise SpeakError(f"{path} is missing: build it (bash tools/speak.sh does)")
-    shutil.copy(os.path.join(ROOT, "build", build, exe), os.path.join(scratch, "brivox_trel.exe"))
-    shutil.copy(os.path.join(ROOT, "build", build, engine), os.path.join(scratch, "brivox_trel.dll"))
+    shutil.copy(exe, os.path.join(scratch, "brivox_trel.exe"))
+    shutil.copy(engine, os.path.join(scratch, "brivox_trel.dll"))
     return os.path.join(scratch, "brivox_trel.exe")
 
 
@@ -152,19 +153,16 @@ def speak(speech, text):
     raise SpeakError(f"the speech loop ended before utterance {utterance} was spoken")
 
 
-def write_wav(path, audio):
-    with wave.open(path, "wb") as file:
-        file.setnchannels(1)
-        file.setsampwidth(SAMPLE_BYTES)
-        file.setframerate(SAMPLE_RATE)
-        file.writeframes(audio)
+def write_wav(file, audio):
+    with wave.open(file, "wb") as wav:
+        wav.setnchannels(1)
+        wav.setsampwidth(SAMPLE_BYTES)
+        wav.setframerate(SAMPLE_RATE)
+        wav.writeframes(audio)
 
 
 def main(argv=None):
     options = parse_arguments(argv)
-    started_wall = float(os.environ.get("TARNWICK_SPEAK_STARTED") or time.time())
-    # The command's start on the monotonic clock, for the time to first audio.
-    started = time.monotonic() - max(0.0, time.time() - started_wall)
     text = read_text(options.text)
     library_path = os.environ.get(tarnwick.LIBRARY_VARIABLE) or LIBRARY
     try:
@@ -172,6 +170,43 @@ def main(argv=None):
     except (OSError, tarnwick.LibraryError) as error:
         raise SpeakError(f"{library_path}: {error} (bash tools/speak.sh builds it)") from None
     profile = load_profile(library, options.profile)
+    # Written beside the output and moved into place at the end, so that a
+    # folder that cannot take it shows before the speech, and a failure
+    # leaves an earlier file of that name as it was.
+    try:
+        output = tempfile.NamedTemporaryFile(
+            dir=os.path.dirname(os.path.abspath(options.output)), prefix=".speak_",
+            suffix=".wav", delete=False)
+    except OSError as error:
+        raise SpeakError(f"{options.output}: cannot write there: {error.strerror}") from None
+    try:
+        audio, times = speak_to_audio(options, text, profile)
+        write_wav(output, audio)
+        output.close()
+        umask = os.umask(0)
+        os.umask(umask)
+        os.chmod(output.name, 0o666 & ~umask)  # as a file the user made, not 0600
+        os.replace(output.name, options.output)
+    finally:
+        output.close()
+        if os.path.exists(output.name):
+            os.remove(output.name)
+    started, ready, sent, first_audio = times
+    seconds = len(audio) / (SAMPLE_RATE * SAMPLE_BYTES)
+    print(f"{os.path.abspath(options.output)}: {seconds:.2f} s of speech "
+          f"({options.host} host, {SAMPLE_RATE} Hz 16-bit mono)")
+    if first_audio is not None:
+        print(f"first audio {first_audio - started:.2f} s after the command (the host was "
+              f"ready after {ready - started:.2f} s; the first chunk's audio came "
+              f"{first_audio - sent:.2f} s after the text was sent)")
+    return 0
+
+
+def speak_to_audio(options, text, profile):
+    """The audio of the text, and the command's start, when the host was
+    ready, when the text was sent and when its first audio came."""
+    started_wall = float(os.environ.get("TARNWICK_SPEAK_STARTED") or time.time())
+    started = time.monotonic() - max(0.0, time.time() - started_wall)
     relays = Relays()
     with tempfile.TemporaryDirectory(prefix="tarnwick_speak_") as scratch:
         host = host_folder(options.host, scratch)
@@ -189,15 +224,7 @@ def main(argv=None):
             errors = relays.errors()
             raise SpeakError(str(error) + (f"\nthe host wrote:\n{errors}" if errors else "")) \
                 from None
-    write_wav(options.output, audio)
-    seconds = len(audio) / (SAMPLE_RATE * SAMPLE_BYTES)
-    print(f"{os.path.abspath(options.output)}: {seconds:.2f} s of speech "
-          f"({options.host} host, {SAMPLE_RATE} Hz 16-bit mono)")
-    if first_audio is not None:
-        print(f"first audio {first_audio - started:.2f} s after the command (the host was "
-              f"ready after {ready - started:.2f} s; the first chunk's audio came "
-              f"{first_audio - sent:.2f} s after the text was sent)")
-    return 0
+    return audio, (started, ready, sent, first_audio)
 
 
 if __name__ == "__main__":

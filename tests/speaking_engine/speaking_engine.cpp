@@ -31,11 +31,13 @@
 // the process with exit status 3 after a line on standard error that names
 // the text's index and the fault, as an engine that crashes would.
 //
-// Cost: one espeak-ng run for each text (under wine64 about 50 ms for a short
-// sentence, plus what espeak-ng takes, about a tenth of the speech's length)
-// and the text's audio held in memory once.
+// Cost: one shell and one espeak-ng run for each text (on this 2-core
+// machine under load, about 0.2 s for a clause under wine64 and twice that
+// under the emulated 32-bit Wine; espeak-ng renders speech about a hundred
+// times faster than it lasts), and the text's audio held in memory once.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
