@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads a UTF-8 text file, prepares, finishes and splits it, and prints the
-chunks with their pauses. Given the engine host, it also speaks the chunks
-and writes the audio, with each chunk's pause as silence, to a WAV file.
+chunks with their pauses. Given the engine host, it also speaks the text
+through a tarnwick.Speech session and writes the audio, with each pause as
+silence, to a WAV file.
 
     python3 speak_file.py story.txt
     python3 speak_file.py story.txt --host C:\\brivox\\brivox_trel.exe --wav story.wav
@@ -30,38 +31,39 @@ except ImportError:  # run from the source tree, the package not installed
 
 SENTENCE_ENDS, SENTENCE_PAUSE = ".!?", 400
 CLAUSE_ENDS, CLAUSE_PAUSE = ",;:", 150
+SPLIT = tarnwick.SplitSettings(SENTENCE_ENDS, SENTENCE_PAUSE, CLAUSE_ENDS, CLAUSE_PAUSE, False)
 EVENT_TIMEOUT = 60.0
 
 
-def chunks_of(text, library):
-    with tarnwick.Profile(library) as profile:
-        if hasattr(library.dll, "tarnwick_helper_profile_load_default"):
-            profile.load_default()
-        else:
-            print("note: this library has no default profile; preparing with an empty one",
-                  file=sys.stderr)
-        prepared = profile.prepare(text)
-    finished = tarnwick.finish_after_rulex(prepared, library=library)
-    return tarnwick.split_for_synthesis(finished, SENTENCE_ENDS, SENTENCE_PAUSE, CLAUSE_ENDS,
-                                        CLAUSE_PAUSE, library=library)
+def default_profile(library):
+    profile = tarnwick.Profile(library)
+    if hasattr(library.dll, "tarnwick_helper_profile_load_default"):
+        profile.load_default()
+    else:
+        print("note: this library has no default profile; preparing with an empty one",
+              file=sys.stderr)
+    return profile
 
 
-def speak(chunks, client, frame_bytes, rate):
-    """The audio of every chunk, each followed by its pause as silence."""
+def chunks_of(text, profile):
+    finished = tarnwick.finish_after_rulex(profile.prepare(text), library=profile.library)
+    return tarnwick.split_for_synthesis(finished, *SPLIT, library=profile.library)
+
+
+def speak(text, speech, frame_bytes, rate):
+    """The audio of the text, each pause as silence."""
+    number = speech.speak([text])
     audio = bytearray()
-    for number, chunk in enumerate(chunks):
-        words = chunk.text.strip(" \t\r\n")
-        if words:
-            client.speak(tarnwick.engine_bytes(words), number)
-            for event in client.events(timeout=EVENT_TIMEOUT):
-                if isinstance(event, tarnwick.Audio):
-                    audio += event.data
-                elif isinstance(event, tarnwick.Done):
-                    break
-            else:
-                raise RuntimeError(f"the host ended while speaking chunk {number}")
-        audio += bytes(frame_bytes * (rate * chunk.pause // 1000))
-    return bytes(audio)
+    for event in speech.events(timeout=EVENT_TIMEOUT):
+        if isinstance(event, tarnwick.SpeechAudio):
+            audio += event.data
+        elif isinstance(event, tarnwick.SpeechPause):
+            audio += bytes(frame_bytes * (rate * event.ms // 1000))
+        elif isinstance(event, tarnwick.UtteranceFailed):
+            raise RuntimeError(f"speaking failed: {event.reason}")
+        elif event == tarnwick.UtteranceDone(number):
+            return bytes(audio)
+    raise RuntimeError("the speech session ended before the text was spoken")
 
 
 def main(argv=None):
@@ -81,26 +83,28 @@ def main(argv=None):
         text = file.read()
     library = tarnwick.Library(options.library) if options.library else \
         tarnwick.default_library()
-    chunks = chunks_of(text, library)
-    for chunk in chunks:
-        print(f"{chunk.pause:5} ms after {chunk.text!r}")
-    if not options.host:
-        return 0
+    with default_profile(library) as profile:
+        for chunk in chunks_of(text, profile):
+            print(f"{chunk.pause:5} ms after {chunk.text!r}")
+        if not options.host:
+            return 0
 
-    transport = None
-    if options.relay:
-        from tarnwick.relay_transport import RelayTransport
-        transport = RelayTransport(shlex.split(options.relay))
-    with tarnwick.HostClient(options.host, transport=transport) as client:
-        audio = speak(chunks, client, options.width * options.channels, options.rate)
-        status = client.close()
+        transport_factory = None
+        if options.relay:
+            from tarnwick.relay_transport import RelayTransport
+
+            def transport_factory():
+                return RelayTransport(shlex.split(options.relay))
+        with tarnwick.Speech(options.host, profile=profile, split=SPLIT,
+                             transport_factory=transport_factory) as speech:
+            audio = speak(text, speech, options.width * options.channels, options.rate)
     wav_path = options.wav or os.path.splitext(options.text_file)[0] + ".wav"
     with wave.open(wav_path, "wb") as wav:
         wav.setnchannels(options.channels)
         wav.setsampwidth(options.width)
         wav.setframerate(options.rate)
         wav.writeframes(audio)
-    print(f"{wav_path}: {len(audio)} bytes of audio; the host ended with status {status}")
+    print(f"{wav_path}: {len(audio)} bytes of audio")
     return 0
 
 

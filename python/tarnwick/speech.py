@@ -35,15 +35,14 @@ in the events still queued, which the limit on queued audio bounds."""
 import collections
 import threading
 import time
-from typing import Callable, Deque, Dict, Iterator, List, Optional, Sequence, Union
+from typing import Callable, Deque, Dict, Iterator, Optional, Sequence, Union
 
 from .host_client import (CANCEL_INDEX, Audio, HostClient, HostProtocolError, Index,
                           _check_int, _default_transport)
 from .profile import Profile
-from .speech_events import (ENDINGS, Break, HostRestarted, MarkReached, SpeechAudio,
-                            SpeechEvent, SpeechPause, UtteranceCancelled, UtteranceDone,
-                            UtteranceFailed)
-from .speech_text import EngineText, Lexicon, Mark, Pause, SequencePreparer, SplitSettings
+from .speech_events import (Break, HostRestarted, MarkReached, SpeechAudio, SpeechEvent,
+                            SpeechPause, UtteranceCancelled, UtteranceDone, UtteranceFailed)
+from .speech_text import EngineText, Lexicon, Mark, SequencePreparer, SplitSettings
 from .transport import Transport
 
 # Engine indices run through [0, 2**31) and wrap: they fit the host's 32-bit
@@ -191,13 +190,16 @@ class Speech:
             self._wake.notify()
         return number
 
-    def cancel(self) -> None:
+    def cancel(self) -> int:
         """Ends every utterance spoken before this call: each that has not
         ended yet (or whose end has not been handed out) ends cancelled, and
-        none of their audio, pauses or marks is handed out after this returns
-        (see the README on callbacks). Never waits for the host."""
+        none of their audio, pauses or marks is handed out after this returns.
+        A callback may still get the one event the delivery thread had taken
+        already; cancel() never waits for it, nor for the host. Returns the
+        first utterance number it leaves alone (the next speak()'s)."""
         with self._lock:
             self._cancel_locked()
+            return self._floor
 
     def _cancel_locked(self) -> None:
         if self._floor == self._next_number:
@@ -401,7 +403,8 @@ class Speech:
                     if time.monotonic() < self._retry_at:
                         self._fail_waiting_locked(self._given_up)
                     else:
-                        return self._restart
+                        reason = self._given_up
+                        return lambda: self._restart(reason, died=False)
                 self._wake.wait()
                 continue
             self._deliver_ready_locked()
@@ -548,13 +551,15 @@ class Speech:
             self._cancel_unanswered = False
         self._restart(reason)
 
-    def _restart(self, reason: Optional[str] = None) -> None:
+    def _restart(self, reason: str, died: bool = True) -> None:
+        """Starts a new host after the last one ended for `reason`; `died`:
+        counts that as a death (not so for a start after giving up)."""
         while True:
             now = time.monotonic()
             with self._lock:
                 if self._closing:
                     return
-                if reason is not None:
+                if died:
                     self._deaths.append(now)
                     while self._deaths and self._deaths[0] <= now - self._host_death_window:
                         self._deaths.popleft()
@@ -570,12 +575,11 @@ class Speech:
             try:
                 self._start_host()
             except (OSError, RuntimeError) as error:  # HostStartError is a RuntimeError
-                reason = f"starting the host failed: {error}"
+                reason, died = f"starting the host failed: {error}", True
                 continue
             with self._lock:
                 self._given_up = None
-                if reason is not None:
-                    self._emit_locked(HostRestarted(reason))
+                self._emit_locked(HostRestarted(reason))
             return
 
     def _fail_waiting_locked(self, reason: str) -> None:

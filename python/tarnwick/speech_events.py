@@ -70,4 +70,3 @@ class HostRestarted:
 
 SpeechEvent = Union[SpeechAudio, SpeechPause, MarkReached, UtteranceDone, UtteranceCancelled,
                     UtteranceFailed, HostRestarted]
-ENDINGS = (UtteranceDone, UtteranceCancelled, UtteranceFailed)

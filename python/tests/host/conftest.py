@@ -6,6 +6,7 @@ import shutil
 
 import pytest
 
+import tarnwick
 from source_tree import WIN64_BUILD as WIN64, WINE_RUN, environment_path
 from tarnwick.relay_transport import RelayTransport, wine_path
 
@@ -104,3 +105,44 @@ def record(tmp_path):
             return path.read_text(encoding="utf-8").splitlines() if path.exists() else []
 
     return Record
+
+
+# Crashes end the host at once, as on a machine where no debugger catches
+# them (Wine's debugger would print a report first, or keep a 32-bit host).
+NO_CRASH_DEBUGGER = {"WINEDLLOVERRIDES": "mscoree,mshtml=;winedbg.exe=d"}
+
+
+@pytest.fixture
+def profile(library):
+    with tarnwick.Profile(library) as made:
+        made.load_default()
+        yield made
+
+
+@pytest.fixture
+def speech_maker(relays, host_folders, record, profile):
+    """Makes Speech sessions over the host with the stand-in engine at 20
+    times real time (paced, tagged audio), each start of the host through a
+    relay of its own. `engines` are further settings of the engine for the
+    first start of the host, the second, and so on; the last one holds for
+    every later start."""
+    made = []
+
+    def make(*engines, **options):
+        base = dict(NO_CRASH_DEBUGGER, BRIVOX_FAKE_SPEED="20", **record.setting)
+        starts = []
+
+        def transport_factory():
+            settings = engines[min(len(starts), len(engines) - 1)] if engines else {}
+            starts.append(settings)
+            return relays(**dict(base, **settings))
+
+        options.setdefault("profile", profile)
+        speech = tarnwick.Speech(host_folders / "engine" / "brivox_trel.exe",
+                                 transport_factory=transport_factory, **options)
+        made.append(speech)
+        return speech
+
+    yield make
+    for speech in made:
+        speech.close()

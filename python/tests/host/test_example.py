@@ -1,6 +1,7 @@
 """python/examples/speak_file.py as a user runs it: it prepares, finishes and
-splits a file, and speaks it through the real host and the stand-in engine
-(which answers each text with its bytes as 16-bit samples) into a WAV file."""
+splits a file, and speaks it through a Speech session over the real host
+and the stand-in engine (which answers each text with its bytes as 16-bit
+samples) into a WAV file."""
 
 import os
 import shlex
@@ -64,7 +65,7 @@ def test_speak_file_speaks_a_file_into_a_wav(library, library_path, win_build, h
         expected += bytes(2 * (RATE * chunk.pause // 1000))
     wav_path = tmp_path / "story.wav"
     assert spoken.stdout.splitlines() == listing + [
-        f"{wav_path}: {len(expected)} bytes of audio; the host ended with status 0"]
+        f"{wav_path}: {len(expected)} bytes of audio"]
     with wave.open(str(wav_path), "rb") as wav:
         assert (wav.getnchannels(), wav.getsampwidth(), wav.getframerate()) == (1, 2, RATE)
         assert wav.readframes(wav.getnframes()) == expected
