@@ -31,6 +31,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 WINE_RUN = os.path.join(ROOT, "tools", "wine-run.sh")
 ENDINGS = (UtteranceDone, UtteranceCancelled, UtteranceFailed)
 TIMEOUT = 60.0
+# A raw host that sends nothing for this long has stalled.
+STALL = 10.0
 
 
 class StampedTransport(Transport):
@@ -93,6 +95,38 @@ def ms(seconds):
     return f"{1000 * seconds:.1f}"
 
 
+class RawSession:
+    """The raw HostClient path, started again when its host stalls (the
+    32-bit host under the emulator does now and then: tests/emulator/);
+    `stalls` counts those."""
+
+    def __init__(self, bench):
+        self._bench = bench
+        self.stalls = 0
+        self._open()
+
+    def _open(self):
+        self.transport = self._bench.transport()
+        self.client = HostClient(self._bench.exe, transport=self.transport)
+        self.events = self.client.events(timeout=STALL)
+
+    def restart(self):
+        self.stalls += 1
+        self.transport.kill()
+        self.transport.close()
+        self._open()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc_info):
+        try:
+            self.client.close(10)
+        except (OSError, RuntimeError):
+            pass  # ended by close() itself
+        self.transport.close()
+
+
 class Bench:
     def __init__(self, relay, host, engine, profile, samples):
         self._relay = relay
@@ -129,22 +163,24 @@ class Bench:
 
     def first_audio_raw(self):
         times = []
-        with HostClient(self.exe, transport=self.transport()) as client:
-            events = client.events(timeout=TIMEOUT)
+        with RawSession(self) as raw:
             for i in range(self._samples):
-                started = time.monotonic()
-                client.speak(self.engine_text(f"Фраза {i}."), i)
-                first = None
-                for event in events:
-                    if first is None and isinstance(event, Audio):
-                        first = time.monotonic() - started
-                    if isinstance(event, Done):
-                        break
-                times.append(first)
-        return times
+                try:
+                    started = time.monotonic()
+                    raw.client.speak(self.engine_text(f"Фраза {i}."), i)
+                    first = None
+                    for event in raw.events:
+                        if first is None and isinstance(event, Audio):
+                            first = time.monotonic() - started
+                        if isinstance(event, Done):
+                            break
+                    times.append(first)
+                except TimeoutError:
+                    raw.restart()
+        return times, raw.stalls
 
     def first_audio_speech(self):
-        times = []
+        times, failed = [], 0
         with self.speech() as speech:
             events = speech.events(timeout=TIMEOUT)
             for i in range(self._samples):
@@ -155,9 +191,11 @@ class Bench:
                     if first is None and isinstance(event, SpeechAudio):
                         first = time.monotonic() - started
                     if isinstance(event, ENDINGS):
+                        failed += isinstance(event, UtteranceFailed)
                         break
-                times.append(first)
-        return times
+                if first is not None:
+                    times.append(first)
+        return times, failed
 
     # ---- cancel -----------------------------------------------------------
 
@@ -180,41 +218,48 @@ class Bench:
 
     def cancel_raw(self, rng):
         returns, stale = [], []
-        transport = self.transport()
-        with HostClient(self.exe, transport=transport) as client:
-            events = client.events(timeout=TIMEOUT)
+        with RawSession(self) as raw:
             for i in range(self._samples):
-                client.speak(self.engine_text(f"Длинная фраза номер {i} без конца и края"), i)
-                next(event for event in events if isinstance(event, Audio))
-                time.sleep(rng.uniform(0, 0.02))
-                transport.reads.clear()
-                transport.stamping = True
-                started = time.monotonic()
-                client.cancel()
-                returns.append(time.monotonic() - started)
-                next(event for event in events if event == Index(CANCEL_INDEX))
-                stale.append(self._last_stale(transport, started))
-                transport.stamping = False
-        return returns, stale
+                try:
+                    raw.client.speak(self.engine_text(f"Длинная фраза номер {i} без конца и края"),
+                                     i)
+                    next(event for event in raw.events if isinstance(event, Audio))
+                    time.sleep(rng.uniform(0, 0.02))
+                    raw.transport.reads.clear()
+                    raw.transport.stamping = True
+                    started = time.monotonic()
+                    raw.client.cancel()
+                    returns.append(time.monotonic() - started)
+                    next(event for event in raw.events if event == Index(CANCEL_INDEX))
+                    stale.append(self._last_stale(raw.transport, started))
+                    raw.transport.stamping = False
+                except TimeoutError:
+                    raw.restart()
+        return returns, stale, raw.stalls
 
     def cancel_speech(self, rng):
-        returns, stale = [], []
+        returns, stale, failed = [], [], 0
         with self.speech() as speech:
-            transport = self.transports[-1]
             events = speech.events(timeout=TIMEOUT)
             for i in range(self._samples):
-                speech.speak([f"Длинная фраза номер {i} без конца и края"])
-                next(event for event in events if isinstance(event, SpeechAudio))
+                number = speech.speak([f"Длинная фраза номер {i} без конца и края"])
+                first = next(event for event in events
+                             if isinstance(event, (SpeechAudio,) + ENDINGS))
+                if not isinstance(first, SpeechAudio):
+                    failed += 1
+                    continue
                 time.sleep(rng.uniform(0, 0.02))
+                transport = self.transports[-1]  # the host's of now
                 transport.reads.clear()
                 transport.stamping = True
                 started = time.monotonic()
                 speech.cancel()
                 returns.append(time.monotonic() - started)
-                next(event for event in events if isinstance(event, ENDINGS))
+                ending = next(event for event in events if isinstance(event, ENDINGS))
+                assert ending.utterance == number, ending
                 stale.append(self._last_stale(transport, started))
                 transport.stamping = False
-        return returns, stale
+        return returns, stale, failed
 
     # ---- a crash -------------------------------------------------------------
 
@@ -222,9 +267,12 @@ class Bench:
         """What a driver without a restart of its own waits for: a new host
         and its first audio."""
         started = time.monotonic()
-        with HostClient(self.exe, transport=self.transport()) as client:
-            client.speak(self.engine_text("Снова."), 1)
-            next(event for event in client.events(timeout=TIMEOUT) if isinstance(event, Audio))
+        with RawSession(self) as raw:
+            try:
+                raw.client.speak(self.engine_text("Снова."), 1)
+                next(event for event in raw.events if isinstance(event, Audio))
+            except TimeoutError:
+                return None
             return time.monotonic() - started
 
     def crash_speech(self):
@@ -240,7 +288,8 @@ class Bench:
             speech.speak(["Три."])
             first = next(event for event in events if isinstance(event, SpeechAudio))
             arrived = time.monotonic()
-            assert first.utterance == 3, first
+            if first.utterance != 3:  # the host died elsewhere (the emulator's doing)
+                return None
             crashed_at = transport.writes[0][0]
             return arrived - crashed_at
 
@@ -292,6 +341,7 @@ def rss_kib():
 
 
 def report(label, values):
+    values = [value for value in values if value is not None]
     return f"{label}: p50 {ms(percentile(values, 0.5))} ms, p99 {ms(percentile(values, 0.99))} ms"
 
 
@@ -310,19 +360,24 @@ def main(argv):
         bench = Bench(options.relay, options.host, options.engine, profile, options.samples)
         try:
             threads_before, rss_before = threading.active_count(), rss_kib()
-            print(report("speak -> first audio, raw HostClient", bench.first_audio_raw()))
-            print(report("speak -> first audio, Speech         ", bench.first_audio_speech()))
-            raw_returns, raw_stale = bench.cancel_raw(rng)
-            speech_returns, speech_stale = bench.cancel_speech(rng)
+            raw_times, raw_stalls = bench.first_audio_raw()
+            speech_times, speech_failed = bench.first_audio_speech()
+            raw_returns, raw_stale, raw_cancel_stalls = bench.cancel_raw(rng)
+            speech_returns, speech_stale, speech_cancel_failed = bench.cancel_speech(rng)
+            print(report("speak -> first audio, raw HostClient", raw_times))
+            print(report("speak -> first audio, Speech         ", speech_times))
             print(report("cancel() return, raw HostClient      ", raw_returns))
             print(report("cancel() return, Speech              ", speech_returns))
             print(report("cancel -> last stale audio, raw      ", raw_stale))
             print(report("cancel -> last stale audio, Speech   ", speech_stale))
+            print(f"raw host stalls (restarted by hand): {raw_stalls + raw_cancel_stalls}; "
+                  f"Speech utterances failed: {speech_failed + speech_cancel_failed}")
             cold = [bench.cold_start_raw() for _ in range(3)]
             crash = [bench.crash_speech() for _ in range(3)]
-            print("new host -> first audio, raw: " + ", ".join(ms(t) for t in cold) + " ms")
+            print("new host -> first audio, raw: " +
+                  ", ".join(ms(t) if t is not None else "stalled" for t in cold) + " ms")
             print("crash -> next utterance's first audio, Speech: " +
-                  ", ".join(ms(t) for t in crash) + " ms")
+                  ", ".join(ms(t) if t is not None else "another death" for t in crash) + " ms")
             print(f"before the soak: RSS {rss_before} KiB, {threads_before} threads")
             samples, ended, faults = bench.soak(options.soak, rng)
             for done, rss, threads, seconds in samples:
