@@ -11,7 +11,6 @@ namespace speaking_engine {
 namespace {
 
 constexpr UINT kKoi8rCodePage = 20866;
-constexpr std::u16string_view kRussianVowels = u"аеёиоуыэюяАЕЁИОУЫЭЮЯ";
 
 std::wstring Decode(std::string_view koi8r) {
   if (koi8r.empty()) return {};
@@ -22,21 +21,25 @@ std::wstring Decode(std::string_view koi8r) {
   return text;
 }
 
-bool IsRussianVowel(wchar_t unit) {
-  return kRussianVowels.find(static_cast<char16_t>(unit)) != std::u16string_view::npos;
+bool IsRussianLetter(wchar_t unit) {
+  return (unit >= L'\u0410' && unit <= L'\u044F') || unit == L'\u0401' || unit == L'\u0451';
 }
 
 }  // namespace
 
 std::string SpokenText(std::string_view koi8r) {
   const std::wstring decoded = Decode(koi8r);
+  // From the end, so that each '+' knows what the first unit after its run
+  // of marks is.
   std::wstring text;
   text.reserve(decoded.size());
-  for (std::size_t i = 0; i < decoded.size(); ++i) {
-    const bool stress_mark =
-        decoded[i] == L'+' && i + 1 < decoded.size() && IsRussianVowel(decoded[i + 1]);
-    if (!stress_mark) text += decoded[i];
+  bool letter_follows = false;
+  for (auto unit = decoded.rbegin(); unit != decoded.rend(); ++unit) {
+    if (*unit == L'+' && letter_follows) continue;
+    text += *unit;
+    letter_follows = IsRussianLetter(*unit);
   }
+  std::reverse(text.begin(), text.end());
   return Narrow(text);
 }
 

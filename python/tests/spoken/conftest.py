@@ -19,13 +19,13 @@ from tarnwick.relay_transport import RelayTransport
 SAMPLE_RATE = 22050
 # espeak-ng's options for the stand-in's default settings.
 NORMAL_WORDS_PER_MINUTE, NORMAL_PITCH = 175, 50
-RUSSIAN_VOWELS = "аеёиоуыэюяАЕЁИОУЫЭЮЯ"
 
 
 def spoken_text(engine_bytes: bytes) -> str:
     """What the stand-in has espeak-ng read for the engine's bytes: KOI8-R,
-    without the stress marks ('+' before a Russian vowel)."""
-    return re.sub(f"\\+(?=[{RUSSIAN_VOWELS}])", "", engine_bytes.decode("koi8_r"))
+    without the stress marks ('+', or a run of them, before a Russian
+    letter)."""
+    return re.sub("\\++(?=[А-яЁё])", "", engine_bytes.decode("koi8_r"))
 
 
 def espeak_samples(text: str, words_per_minute: int = NORMAL_WORDS_PER_MINUTE,

@@ -10,11 +10,13 @@ from conftest import SAMPLE_RATE, espeak_samples, spoken_text
 SPLIT = tarnwick.SplitSettings(primary_breaks=".?!", primary_pause=400, secondary_breaks=",;:",
                                secondary_pause=150, accept_decimal_marks=True)
 # Numbers and a web address (cut with pause 0), abbreviations, Latin words,
-# stress marks, prepositions joined to their words, a chunk that starts with
-# "-" and holds quotes.
+# stress marks (the lexicon's, and accents in the text, which preparing turns
+# into '+' after the vowel), prepositions joined to their words, a chunk that
+# starts with "-" and holds quotes.
 TEXTS = [
     "Привет! Встреча в 10:30, см. www.test.ru; ФСБ и МГУ — 3,5% скидки.",
-    "Замок на двери. Он живёт в Москве, а она — в Санкт-Петербурге?",
+    "Замок на двери. Он живёт в Москве, а она — в Санкт-Петербурге? "
+    "Сло\u0301во, молоко\u0301.",
     '- "Hello", сказал он. \'Да\' - ответила она.',
 ]
 TIMEOUT = 120.0
@@ -75,4 +77,4 @@ def test_lossless_speech_through_the_loop(library, speaking_host, relays):
                 assert pauses >= 3
                 assert heard == expected, text
                 stress_marks += marks
-            assert stress_marks == 5
+            assert stress_marks == 6

@@ -29,13 +29,15 @@ def spoken(client, data, index):
     return b"".join(piece.data for piece in pieces)
 
 
-# Engine texts and what espeak-ng must be given for them: stress marks ('+'
-# before a Russian vowel) left out; texts that would steer a command line
-# they stood on (options, quotes, shell syntax) toward writing the file
-# {target}, spoken as words, and nothing written.
+# Engine texts and what espeak-ng must be given for them: stress marks (a
+# '+', or several, before a Russian letter) left out, other '+' read; texts
+# that would steer a command line they stood on (options, quotes, shell
+# syntax) toward writing the file {target}, spoken as words, and nothing
+# written.
 TEXTS = [
-    ("Мой дом сто+ит на берег+у рек+и, и з+амок на воротах стоит давно.",
-     "Мой дом стоит на берегу реки, и замок на воротах стоит давно."),
+    ("Мой дом сто+ит на берег+у рек+и, и з+амок сло+во ++он +дом стоит давно.",
+     "Мой дом стоит на берегу реки, и замок слово он дом стоит давно."),
+    ("5+3 и 2 + 2.",) * 2,
     ('-w {target} --stdout "кавычки" \'и апострофы\'',) * 2,
     ('" ; touch {target} ; echo "',) * 2,
     ("$(touch {target}) `touch {target}` %PATH% \\\\server\\share",) * 2,
