@@ -10,6 +10,7 @@ are timed at the same place: where the client's transport reads.
     speech_bench.py <relay.exe> <brivox_trel.exe> <engine dll> [--soak N]"""
 
 import argparse
+import collections
 import json
 import os
 import random
@@ -300,14 +301,14 @@ class Bench:
         in 20 left to finish; RSS and threads every tenth of the way."""
         samples = []
         ended = [0, 0]  # how many utterances ended, the last one's number
-        faults = []
+        faults = collections.Counter()  # (event, reason): count
         with self.speech() as speech:
             changed = threading.Condition()
 
             def consume():
                 for event in speech.events():
                     if isinstance(event, (tarnwick.HostRestarted, UtteranceFailed)):
-                        faults.append(event)
+                        faults[type(event).__name__, event.reason] += 1
                     if isinstance(event, ENDINGS):
                         with changed:
                             ended[0] += 1
@@ -385,8 +386,8 @@ def main(argv):
                       f"{seconds:.0f} s")
             print(f"soak: {ended} of {options.soak} utterances ended; after close "
                   f"{threading.active_count()} threads")
-            for fault in faults:
-                print(f"soak: {fault}")
+            for (event, reason), count in sorted(faults.items()):
+                print(f"soak: {count} x {event}: {reason}")
         finally:
             bench.close()
 

@@ -296,9 +296,8 @@ def test_a_blocked_callback_blocks_neither_cancel_nor_the_host(speech_maker, pro
            or "set_rate 9" not in record.lines()) and time.monotonic() < deadline:
         time.sleep(0.05)
     assert "set_rate 9" in record.lines()
-    assert [line for line in record.lines() if line.startswith("thread: paced ")] == [
-        line for line in record.lines() if line.startswith("thread: paced ")
-        and line.endswith(" dropped=0")]
+    paced = [line for line in record.lines() if line.startswith("thread: paced ")]
+    assert len(paced) == chunks and all(line.endswith(" dropped=0") for line in paced)
     started = time.monotonic()
     first_left = speech.cancel()
     assert time.monotonic() - started < 1.0
