@@ -3,9 +3,10 @@
 # folder, and runs the unit tests and the replay of the fuzz corpora natively
 # and under AddressSanitizer and UndefinedBehaviorSanitizer, the host core's
 # tests under ThreadSanitizer, the Windows tests under wine64, the Python
-# package's tests (pytest), and every fuzz harness over its committed inputs
-# and for 30 seconds with a fixed seed; last, the naming convention over every
-# source the builds compile. The release suite checks what a client is
+# package's tests (pytest), real speech (espeak-ng behind the speaking
+# stand-in engine) through the speech loop and both hosts, and every fuzz
+# harness over its committed inputs and for 30 seconds with a fixed seed;
+# last, the naming convention over every source the builds compile. The release suite checks what a client is
 # handed: the version each artifact reports, the installed tree with a
 # consumer project built against it, a configure of the defaults without test
 # packages, the release archive packaged from the Windows builds, unpacked
@@ -45,7 +46,7 @@ run_tests() {
 run_tests native textprep threads host replay tools x86-32 python release
 run_tests sanitize textprep threads host replay tools x86-32 release
 run_tests tsan host threads
-run_tests win64 textprep_dll host_e2e python_host release tools
+run_tests win64 textprep_dll host_e2e python_host spoken release tools
 run_tests win32 release host_e2e_i686
 echo "== test: release archive"
 bash tests/release/archive_test.sh build/win64 build/win32
