@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "c_profile.h"
 #include "caller_buffer_checks.h"
+#include "profile_contents.h"
 #include "tarnwick_helper.h"
 
 namespace tarnwick_helper {
@@ -70,8 +70,8 @@ TEST(DefaultProfile, ReadsAccentedLatinLettersAndSymbols) {
   };
   for (const Case& c : kCases) {
     const std::u16string prepared = Prepare(profile.get(), c.text);
-    EXPECT_EQ(prepared, c.prepared) << Printable(std::u16string(c.text)) << " gave "
-                                    << Printable(prepared);
+    EXPECT_EQ(prepared, c.prepared)
+        << Printable(std::u16string(c.text)) << " gave " << Printable(prepared);
     EXPECT_EQ(Finish(prepared), c.prepared) << Printable(std::u16string(c.text));
   }
 }
@@ -83,10 +83,11 @@ TEST(DefaultProfile, ReadsAccentedLatinLettersAndSymbols) {
 TEST(DefaultProfile, FinishingKeepsEveryReading) {
   const ProfileHandle profile = DefaultProfile();
   std::u16string characters;
-  for (const UnicodeEntry& entry : profile->profile.unicode) {
+  const Profile contents = tarnwick_testing::Contents(profile.get());
+  for (const UnicodeEntry& entry : contents.unicode) {
     characters.push_back(static_cast<char16_t>(entry.code));
   }
-  for (const TextPair& pair : profile->profile.text_symbols) characters += pair.key;
+  for (const TextPair& pair : contents.text_symbols) characters += pair.key;
   ASSERT_GT(characters.size(), 40u);
   for (const char16_t c : characters) {
     std::vector<std::u16string> texts{std::u16string(1, c)};
@@ -99,8 +100,8 @@ TEST(DefaultProfile, FinishingKeepsEveryReading) {
       std::u16string kept = prepared;
       std::replace(kept.begin(), kept.end(), char16_t{TARNWICK_HELPER_JOIN_MARK},
                    char16_t{TARNWICK_HELPER_FINISHED_JOIN_MARK});
-      EXPECT_EQ(Finish(prepared), kept) << Printable(text) << " prepared as "
-                                            << Printable(prepared) << " loses units in finishing";
+      EXPECT_EQ(Finish(prepared), kept) << Printable(text) << " prepared as " << Printable(prepared)
+                                        << " loses units in finishing";
     }
   }
 }
