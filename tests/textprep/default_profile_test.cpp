@@ -70,8 +70,8 @@ TEST(DefaultProfile, ReadsAccentedLatinLettersAndSymbols) {
   };
   for (const Case& c : kCases) {
     const std::u16string prepared = Prepare(profile.get(), c.text);
-    EXPECT_EQ(prepared, c.prepared)
-        << Printable(std::u16string(c.text)) << " gave " << Printable(prepared);
+    EXPECT_EQ(prepared, c.prepared) << Printable(std::u16string(c.text)) << " gave "
+                                    << Printable(prepared);
     EXPECT_EQ(Finish(prepared), c.prepared) << Printable(std::u16string(c.text));
   }
 }
@@ -100,8 +100,8 @@ TEST(DefaultProfile, FinishingKeepsEveryReading) {
       std::u16string kept = prepared;
       std::replace(kept.begin(), kept.end(), char16_t{TARNWICK_HELPER_JOIN_MARK},
                    char16_t{TARNWICK_HELPER_FINISHED_JOIN_MARK});
-      EXPECT_EQ(Finish(prepared), kept) << Printable(text) << " prepared as " << Printable(prepared)
-                                        << " loses units in finishing";
+      EXPECT_EQ(Finish(prepared), kept) << Printable(text) << " prepared as "
+                                            << Printable(prepared) << " loses units in finishing";
     }
   }
 }

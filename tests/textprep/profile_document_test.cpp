@@ -1,7 +1,5 @@
 // The profile loader through its C functions: the messages for bad
 // documents, the strict flag, layering of documents, and the shipped default.
-#include "profile_document.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include "caller_buffer_checks.h"
 #include "gtest_support.h"
 #include "profile_contents.h"
+#include "profile_document.h"
 #include "tarnwick_helper.h"
 
 namespace tarnwick_helper {
@@ -176,14 +175,16 @@ TEST(ProfileDocument, ErrorsLeaveTheProfileUnchanged) {
                  R"({"prepositions": ["в"], "options": {"use_dictionary": false}, "x": 1})", 0)
                 .status,
             TARNWICK_HELPER_LOAD_ERRORS);
-  EXPECT_EQ(Contents(profile).prepositions, before.prepositions);
-  EXPECT_TRUE(Contents(profile).use_dictionary);
-  EXPECT_EQ(Contents(profile).decimal_point, u".");
+  const Profile after = Contents(profile);
+  EXPECT_EQ(after.prepositions, before.prepositions);
+  EXPECT_TRUE(after.use_dictionary);
+  EXPECT_EQ(after.decimal_point, u".");
 
   EXPECT_EQ(Load(profile.get(), R"({"dictionary": [["", "x"], ["a", "b"]]})", 0).status,
             TARNWICK_HELPER_LOAD_WARNINGS);
-  ASSERT_EQ(Contents(profile).dictionary.size(), 1u);
-  EXPECT_EQ(Contents(profile).dictionary[0].key, u"a");
+  const Profile warned = Contents(profile);
+  ASSERT_EQ(warned.dictionary.size(), 1u);
+  EXPECT_EQ(warned.dictionary[0].key, u"a");
 }
 
 // Lists are appended and only the options a document gives are set.

@@ -66,12 +66,13 @@ TEST(Profile, CreatedAndClearedProfilesHoldTheDefaults) {
 TEST(Profile, SettersStoreWhatTheyAreGiven) {
   auto p = NewProfile();
   tarnwick_helper_profile_set_options(p.get(), 7, 2, -1, 0, 5, 0);
-  EXPECT_EQ(Contents(p.get()).spell_consonant_words, 7u);
-  EXPECT_TRUE(Contents(p.get()).dictionary_first);
-  EXPECT_TRUE(Contents(p.get()).use_dictionary);
-  EXPECT_FALSE(Contents(p.get()).read_text_symbols);
-  EXPECT_TRUE(Contents(p.get()).join_prepositions_to_numbers);
-  EXPECT_FALSE(Contents(p.get()).join_postpositions_to_numbers);
+  const Profile set = Contents(p.get());
+  EXPECT_EQ(set.spell_consonant_words, 7u);
+  EXPECT_TRUE(set.dictionary_first);
+  EXPECT_TRUE(set.use_dictionary);
+  EXPECT_FALSE(set.read_text_symbols);
+  EXPECT_TRUE(set.join_prepositions_to_numbers);
+  EXPECT_FALSE(set.join_postpositions_to_numbers);
 
   tarnwick_helper_profile_set_decimal_point(p.get(), u" , ");
   EXPECT_EQ(Contents(p.get()).decimal_point, u" , ");  // nothing trimmed
@@ -158,21 +159,23 @@ TEST(Profile, AddFunctionsKeepOrderAndDuplicatesAndRefuseEmptyKeys) {
   tarnwick_helper_profile_add_preposition(p.get(), u"");
   tarnwick_helper_profile_add_preposition(p.get(), nullptr);
   tarnwick_helper_profile_add_postposition(p.get(), u"  ");
-  EXPECT_EQ(Contents(p.get()).prepositions, (std::vector<std::u16string>{u"В ", u"В "}));
-  EXPECT_EQ(Contents(p.get()).postpositions, (std::vector<std::u16string>{u"  "}));
+  const Profile words = Contents(p.get());
+  EXPECT_EQ(words.prepositions, (std::vector<std::u16string>{u"В ", u"В "}));
+  EXPECT_EQ(words.postpositions, (std::vector<std::u16string>{u"  "}));
 
   tarnwick_helper_profile_add_dictionary(p.get(), u"", u"x");
   tarnwick_helper_profile_add_dictionary(p.get(), nullptr, u"x");
   tarnwick_helper_profile_add_dictionary(p.get(), u"  ", nullptr);
   tarnwick_helper_profile_add_latin(p.get(), u"ch", u"ч");
   tarnwick_helper_profile_add_single_latin(p.get(), u" в", u"вэ");
-  ASSERT_EQ(Contents(p.get()).dictionary.size(), 1u);
-  EXPECT_EQ(Contents(p.get()).dictionary[0].key, u"  ");
-  EXPECT_EQ(Contents(p.get()).dictionary[0].value, u"");
-  ASSERT_EQ(Contents(p.get()).latin.size(), 1u);
-  EXPECT_EQ(Contents(p.get()).latin[0].value, u"ч");
-  ASSERT_EQ(Contents(p.get()).single_latin.size(), 1u);
-  EXPECT_EQ(Contents(p.get()).single_latin[0].key, u" в");
+  const Profile pairs = Contents(p.get());
+  ASSERT_EQ(pairs.dictionary.size(), 1u);
+  EXPECT_EQ(pairs.dictionary[0].key, u"  ");
+  EXPECT_EQ(pairs.dictionary[0].value, u"");
+  ASSERT_EQ(pairs.latin.size(), 1u);
+  EXPECT_EQ(pairs.latin[0].value, u"ч");
+  ASSERT_EQ(pairs.single_latin.size(), 1u);
+  EXPECT_EQ(pairs.single_latin[0].key, u" в");
 }
 
 TEST(Profile, TextSymbolKeysAreExactlyOneUnit) {
@@ -182,10 +185,11 @@ TEST(Profile, TextSymbolKeysAreExactlyOneUnit) {
   tarnwick_helper_profile_add_text_symbol(p.get(), u"%", nullptr);
   const char16_t half[] = {0xD83D, 0};
   tarnwick_helper_profile_add_text_symbol(p.get(), half, u"половина пары");
-  ASSERT_EQ(Contents(p.get()).text_symbols.size(), 2u);
-  EXPECT_EQ(Contents(p.get()).text_symbols[0].key, u"%");
-  EXPECT_EQ(Contents(p.get()).text_symbols[0].value, u"");
-  EXPECT_EQ(Contents(p.get()).text_symbols[1].key, std::u16string(1, 0xD83D));
+  const Profile symbols = Contents(p.get());
+  ASSERT_EQ(symbols.text_symbols.size(), 2u);
+  EXPECT_EQ(symbols.text_symbols[0].key, u"%");
+  EXPECT_EQ(symbols.text_symbols[0].value, u"");
+  EXPECT_EQ(symbols.text_symbols[1].key, std::u16string(1, 0xD83D));
 }
 
 TEST(Profile, UnicodeEntriesNeedAPositiveCode) {
@@ -194,11 +198,12 @@ TEST(Profile, UnicodeEntriesNeedAPositiveCode) {
   tarnwick_helper_profile_add_unicode(p.get(), -3, u"a", u"b");
   tarnwick_helper_profile_add_unicode(p.get(), 65, nullptr, nullptr);
   tarnwick_helper_profile_add_unicode(p.get(), 0x1F600, u"смайлик", u"");
-  ASSERT_EQ(Contents(p.get()).unicode.size(), 2u);
-  EXPECT_EQ(Contents(p.get()).unicode[0].code, 65u);
-  EXPECT_EQ(Contents(p.get()).unicode[0].in_word, u"");
-  EXPECT_EQ(Contents(p.get()).unicode[0].alone, u"");
-  EXPECT_EQ(Contents(p.get()).unicode[1].code, 0x1F600u);  // stored, though no unit matches it
+  const Profile entries = Contents(p.get());
+  ASSERT_EQ(entries.unicode.size(), 2u);
+  EXPECT_EQ(entries.unicode[0].code, 65u);
+  EXPECT_EQ(entries.unicode[0].in_word, u"");
+  EXPECT_EQ(entries.unicode[0].alone, u"");
+  EXPECT_EQ(entries.unicode[1].code, 0x1F600u);  // stored, though no unit matches it
 }
 
 TEST(Profile, StoresCopiesOfTheCallersText) {
@@ -206,8 +211,9 @@ TEST(Profile, StoresCopiesOfTheCallersText) {
   char16_t key[] = u"ab";
   tarnwick_helper_profile_add_latin(p.get(), key, key);
   key[0] = u'x';
-  EXPECT_EQ(Contents(p.get()).latin[0].key, u"ab");
-  EXPECT_EQ(Contents(p.get()).latin[0].value, u"ab");
+  const Profile stored = Contents(p.get());
+  EXPECT_EQ(stored.latin[0].key, u"ab");
+  EXPECT_EQ(stored.latin[0].value, u"ab");
 }
 
 }  // namespace

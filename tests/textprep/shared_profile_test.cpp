@@ -9,7 +9,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,12 +17,15 @@
 #include <vector>
 
 #include "caller_buffer_checks.h"
+#include "concurrent_checks.h"
 #include "profile_contents.h"
 #include "tarnwick_helper.h"
 
 namespace {
 
 using caller_buffer_checks::Printable;
+using concurrent_checks::FaultLog;
+using concurrent_checks::ReadProgress;
 
 struct ProfileDeleter {
   void operator()(tarnwick_helper_profile* p) const { tarnwick_helper_profile_destroy(p); }
@@ -128,37 +130,6 @@ std::vector<std::function<void(tarnwick_helper_profile*)>> Cycle() {
   };
 }
 
-// Lets a writer wait until readers have read again, so that readers meet
-// changes even when the writers would be done before a reader is scheduled.
-class Progress {
- public:
-  void Read() { ++reads_; }
-  void AwaitReads(long count) const {
-    const long target = reads_.load() + count;
-    while (reads_.load() < target) std::this_thread::yield();
-  }
-
- private:
-  std::atomic<long> reads_{0};
-};
-
-// Collects what threads found wrong, to report after they are joined.
-class Faults {
- public:
-  void Add(std::string fault) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    if (faults_.size() < 20) faults_.push_back(std::move(fault));
-  }
-  std::vector<std::string> Take() {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return faults_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> faults_;
-};
-
 // A writer steps through the cycle again and again while readers prepare in
 // both modes, traced, and read the options. Each reading must be one that a
 // state of the cycle gives; a traced call must show every step of that same
@@ -192,10 +163,10 @@ TEST(SharedProfile, ReadersSeeOneStateOrTheNextNeverAMixture) {
 
   ProfilePtr shared(tarnwick_helper_profile_create());
   std::atomic<bool> done{false};
-  Progress progress;
+  ReadProgress progress;
   constexpr int kReaders = 3;
   constexpr int kCycles = 8;
-  Faults faults;
+  FaultLog faults;
   std::vector<std::set<int>> seen(kReaders);
   std::vector<std::thread> threads;
   for (int r = 0; r < kReaders; ++r) {
@@ -232,7 +203,7 @@ TEST(SharedProfile, ReadersSeeOneStateOrTheNextNeverAMixture) {
   });
   for (auto& thread : threads) thread.join();
 
-  for (const std::string& fault : faults.Take()) ADD_FAILURE() << fault;
+  for (const std::string& fault : faults.Faults()) ADD_FAILURE() << fault;
   std::set<int> all;
   for (const auto& one : seen) all.insert(one.begin(), one.end());
   EXPECT_GT(all.size(), 1u) << "the readers never met a change";
@@ -290,9 +261,9 @@ TEST(SharedProfile, ChangesFromManyThreadsAreAllKeptAndSeenInOrder) {
 
   ProfilePtr shared(tarnwick_helper_profile_create());
   std::atomic<int> writers_left{kWriters};
-  Progress progress;
+  ReadProgress progress;
   std::atomic<int> between{0};  // prepared texts that showed some entries, not all
-  Faults faults;
+  FaultLog faults;
   std::vector<std::thread> threads;
   for (int r = 0; r < kReaders; ++r) {
     threads.emplace_back([&] {
@@ -339,7 +310,7 @@ TEST(SharedProfile, ChangesFromManyThreadsAreAllKeptAndSeenInOrder) {
   }
   for (auto& thread : threads) thread.join();
 
-  for (const std::string& fault : faults.Take()) ADD_FAILURE() << fault;
+  for (const std::string& fault : faults.Faults()) ADD_FAILURE() << fault;
   EXPECT_GT(between.load(), 0) << "the readers never met a change";
   const tarnwick_helper::Profile contents = tarnwick_testing::Contents(shared.get());
   std::set<std::u16string> keys;
@@ -363,8 +334,8 @@ TEST(SharedProfile, AChangeFreesNothingAReaderStillWalks) {
   }
   constexpr int kReaders = 2;
   std::atomic<bool> done{false};
-  Progress progress;
-  Faults faults;
+  ReadProgress progress;
+  FaultLog faults;
   std::vector<std::thread> threads;
   for (int r = 0; r < kReaders; ++r) {
     threads.emplace_back([&] {
@@ -380,7 +351,7 @@ TEST(SharedProfile, AChangeFreesNothingAReaderStillWalks) {
   }
   done = true;
   for (auto& thread : threads) thread.join();
-  for (const std::string& fault : faults.Take()) ADD_FAILURE() << fault;
+  for (const std::string& fault : faults.Faults()) ADD_FAILURE() << fault;
 }
 
 }  // namespace

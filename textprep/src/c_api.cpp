@@ -48,8 +48,7 @@ int tarnwick_helper_prepare_traced(const tarnwick_helper_profile* profile,
         [&](std::string_view name, const std::u16string& result) {
           if (step == nullptr) return;
           const std::string name_text(name);
-          step(context, name_text.c_str(),
-               reinterpret_cast<const tarnwick_helper_char*>(result.c_str()));
+          step(context, name_text.c_str(), reinterpret_cast<const tarnwick_helper_char*>(result.c_str()));
         });
     return DeliverText(prepared, out, capacity);
   });

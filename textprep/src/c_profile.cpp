@@ -73,9 +73,9 @@ void tarnwick_helper_profile_set_options(tarnwick_helper_profile* profile,
 }
 
 int tarnwick_helper_profile_get_options(const tarnwick_helper_profile* profile,
-                                        unsigned int* spell_consonant_words, int* dictionary_first,
-                                        int* use_dictionary, int* read_text_symbols,
-                                        int* join_prepositions_to_numbers,
+                                        unsigned int* spell_consonant_words,
+                                        int* dictionary_first, int* use_dictionary,
+                                        int* read_text_symbols, int* join_prepositions_to_numbers,
                                         int* join_postpositions_to_numbers) {
   if (profile == nullptr) return -1;
   const auto put = [](int* target, bool value) {
