@@ -210,6 +210,31 @@ TEST(SharedProfile, ReadersSeeOneStateOrTheNextNeverAMixture) {
   EXPECT_EQ(Prepare(shared.get(), kSentence, false), states.back().sentence);
 }
 
+// A trace step may change the profile it traces: the call goes on with the
+// profile as it found it, and the next call sees the change.
+TEST(SharedProfile, ATraceStepMayChangeTheProfileItTraces) {
+  ProfilePtr profile(tarnwick_helper_profile_create());
+  tarnwick_helper_profile_add_dictionary(profile.get(), u"кот", u"кошка");
+  struct Context {
+    tarnwick_helper_profile* profile;
+    int steps = 0;
+  } context{profile.get()};
+  const auto change = [](void* data, const char*, const tarnwick_helper_char*) {
+    auto* context = static_cast<Context*>(data);
+    if (context->steps++ == 0) {
+      tarnwick_helper_profile_add_dictionary(context->profile, u"пёс", u"собака");
+    }
+  };
+  std::u16string out(64, u'\0');
+  const int size = tarnwick_helper_prepare_traced(profile.get(), u"кот и пёс", 0, change, &context,
+                                                  out.data(), 64);
+  ASSERT_GT(size, 0);
+  out.resize(static_cast<std::size_t>(size) - 1);
+  EXPECT_EQ(out, u"кошка и пёс");
+  EXPECT_GT(context.steps, 1);
+  EXPECT_EQ(Prepare(profile.get(), u"кот и пёс", false), u"кошка и собака");
+}
+
 // A key of writer w's i-th entry, and its value: fixed length and no digits,
 // so that no key holds another and no stage but the dictionary touches them.
 std::u16string Suffix(int w, int i) {
