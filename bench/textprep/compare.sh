@@ -76,11 +76,17 @@ for tree in least:
             name = run["name"].split("/iterations:")[0]
             seconds = run["cpu_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1}[run["time_unit"]]
             least[tree][name] = min(seconds, least[tree].get(name, seconds))
+
+
+def shown(seconds):
+    return f"{seconds * 1e3:11.3f} ms" if seconds >= 1e-3 else f"{seconds * 1e6:11.3f} us"
+
+
 print(f"\nLeast CPU time per iteration over {rounds} rounds; ratio = this tree / {base}")
 print(f"  {'benchmark':32} {base:>14} {'this tree':>14} {'ratio':>8}")
 for name in least["base"]:
     before, after = least["base"][name], least["this"].get(name)
     if after is None:
         continue
-    print(f"  {name:32} {before * 1e3:11.4f} ms {after * 1e3:11.4f} ms {after / before:8.3f}")
+    print(f"  {name:32} {shown(before)} {shown(after)} {after / before:8.3f}")
 PYTHON
