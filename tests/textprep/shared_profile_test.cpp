@@ -103,7 +103,7 @@ std::string LargeLayer() {
 // One writer's cycle: each change leads from one known state to the next, and
 // the last returns to the first. Every kind of change is among them.
 std::vector<std::function<void(tarnwick_helper_profile*)>> Cycle() {
-  static const std::string large_layer = LargeLayer();
+  static const std::string kLargeLayer = LargeLayer();
   return {
       [](tarnwick_helper_profile* p) { tarnwick_helper_profile_clear(p); },
       [](tarnwick_helper_profile* p) {
@@ -125,7 +125,7 @@ std::vector<std::function<void(tarnwick_helper_profile*)>> Cycle() {
       [](tarnwick_helper_profile* p) { tarnwick_helper_profile_add_postposition(p, u"же"); },
       [](tarnwick_helper_profile* p) { tarnwick_helper_profile_set_options(p, 1, 1, 0, 1, 0, 0); },
       [](tarnwick_helper_profile* p) {
-        tarnwick_helper_profile_load_json(p, large_layer.c_str(), 0, nullptr, 0, nullptr);
+        tarnwick_helper_profile_load_json(p, kLargeLayer.c_str(), 0, nullptr, 0, nullptr);
       },
   };
 }

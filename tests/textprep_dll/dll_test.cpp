@@ -835,7 +835,7 @@ void LoadPrepositionAndDictionary(tarnwick_helper_profile* profile) {
 // known state; two readers prepare and prepare traced meanwhile. Every result
 // must be that of one state.
 TEST(SharedProfile, ReadersSeeOneStateOrTheNext) {
-  void (*const kCycle[])(tarnwick_helper_profile*) = {
+  void (*const cycle[])(tarnwick_helper_profile*) = {
       ClearProfile,     LoadPrepositionAndDictionary,
       AddSingleLatinX,  SetDecimalPoint,
       SpellNoWords,     AddLatinSh,
@@ -847,7 +847,7 @@ TEST(SharedProfile, ReadersSeeOneStateOrTheNext) {
   {
     ScopedProfile alone;
     ASSERT_NE(alone.Get(), nullptr) << "tarnwick_helper_profile_create returned NULL";
-    for (const auto change : kCycle) {
+    for (const auto change : cycle) {
       change(alone.Get());
       states.push_back(PrepareOnce(alone.Get(), sentence));
     }
@@ -881,7 +881,7 @@ TEST(SharedProfile, ReadersSeeOneStateOrTheNext) {
     });
   }
   for (int round = 0; round < 5; ++round) {
-    for (const auto change : kCycle) {
+    for (const auto change : cycle) {
       progress.AwaitReads(1);
       change(shared.Get());
     }
