@@ -42,9 +42,9 @@
 #include <string>
 #include <vector>
 
-#include "c_profile.h"
 #include "harness.h"
 #include "model.h"
+#include "profile_contents.h"
 #include "replacement_set.h"
 #include "sequential_replacement.h"
 #include "tarnwick_helper.h"
@@ -55,6 +55,7 @@ namespace {
 using tarnwick_helper::Profile;
 using tarnwick_helper::TextPair;
 using tarnwick_helper::UnicodeEntry;
+using tarnwick_testing::Contents;
 
 struct ProfileDeleter {
   void operator()(tarnwick_helper_profile* p) const { tarnwick_helper_profile_destroy(p); }
@@ -147,13 +148,13 @@ void ApplyRecord(tarnwick_helper_profile* handle, const std::uint8_t* data, std:
   const std::uint8_t tag = data[0];
   const std::uint8_t* body = data + 1;
   const std::size_t body_size = size - 1;
-  Profile& p = handle->profile;
 
   if (tag == 'o') {
     int v[6] = {0, 0, 0, 0, 0, 0};
     for (std::size_t i = 0; i < 6 && i < body_size; ++i) v[i] = static_cast<int>(body[i]) - '0';
     tarnwick_helper_profile_set_options(handle, static_cast<unsigned int>(v[0]), v[1], v[2], v[3],
                                         v[4], v[5]);
+    const Profile p = Contents(handle);
     FUZZ_CHECK(p.spell_consonant_words == static_cast<std::uint32_t>(v[0]));
     FUZZ_CHECK(p.dictionary_first == (v[1] != 0) && p.use_dictionary == (v[2] != 0) &&
                p.read_text_symbols == (v[3] != 0) &&
@@ -163,7 +164,7 @@ void ApplyRecord(tarnwick_helper_profile* handle, const std::uint8_t* data, std:
   }
   if (tag == 'c') {
     tarnwick_helper_profile_clear(handle);
-    FUZZ_CHECK(SameProfile(p, Profile()));
+    FUZZ_CHECK(SameProfile(Contents(handle), Profile()));
     growth = Growth();
     return;
   }
@@ -185,32 +186,40 @@ void ApplyRecord(tarnwick_helper_profile* handle, const std::uint8_t* data, std:
   };
   const bool key_usable = arg(0) != nullptr && arg(0)[0] != 0;
 
-  auto add_pair = [&](std::vector<TextPair>& list, bool accepted,
+  auto add_pair = [&](std::vector<TextPair> Profile::*list, bool accepted,
                       void (*add)(tarnwick_helper_profile*, const tarnwick_helper_char*,
                                   const tarnwick_helper_char*)) {
-    const std::size_t before = list.size();
+    const std::size_t before =
+        handle->shared.Inspect([&](const Profile& p) { return (p.*list).size(); });
     add(handle, arg(0), arg(1));
-    FUZZ_CHECK(list.size() == before + (accepted ? 1 : 0));
-    if (accepted) FUZZ_CHECK(list.back().key == stored(0) && list.back().value == stored(1));
+    handle->shared.Inspect([&](const Profile& p) {
+      FUZZ_CHECK((p.*list).size() == before + (accepted ? 1 : 0));
+      if (accepted) {
+        FUZZ_CHECK((p.*list).back().key == stored(0) && (p.*list).back().value == stored(1));
+      }
+    });
   };
-  auto add_word = [&](std::vector<std::u16string>& list,
+  auto add_word = [&](std::vector<std::u16string> Profile::*list,
                       void (*add)(tarnwick_helper_profile*, const tarnwick_helper_char*)) {
-    const std::size_t before = list.size();
+    const std::size_t before =
+        handle->shared.Inspect([&](const Profile& p) { return (p.*list).size(); });
     add(handle, arg(0));
-    FUZZ_CHECK(list.size() == before + (key_usable ? 1 : 0));
-    if (key_usable) FUZZ_CHECK(list.back() == stored(0));
+    handle->shared.Inspect([&](const Profile& p) {
+      FUZZ_CHECK((p.*list).size() == before + (key_usable ? 1 : 0));
+      if (key_usable) FUZZ_CHECK((p.*list).back() == stored(0));
+    });
   };
 
   switch (tag) {
     case 'd':
       tarnwick_helper_profile_set_decimal_point(handle, arg(0));
-      FUZZ_CHECK(p.decimal_point == stored(0));
+      FUZZ_CHECK(Contents(handle).decimal_point == stored(0));
       break;
     case 'p':
-      add_word(p.prepositions, tarnwick_helper_profile_add_preposition);
+      add_word(&Profile::prepositions, tarnwick_helper_profile_add_preposition);
       break;
     case 'q':
-      add_word(p.postpositions, tarnwick_helper_profile_add_postposition);
+      add_word(&Profile::postpositions, tarnwick_helper_profile_add_postposition);
       break;
     case 'K': {
       if (body_size < 2) break;
@@ -231,9 +240,12 @@ void ApplyRecord(tarnwick_helper_profile* handle, const std::uint8_t* data, std:
         // No longer than the key less the guard spaces: the entries cannot
         // make a text grow.
         const std::u16string value = key.substr(0, key.size() >= 2 ? key.size() - 2 : 0);
-        const std::size_t before = p.dictionary.size();
+        const std::size_t before =
+            handle->shared.Inspect([](const Profile& p) { return p.dictionary.size(); });
         tarnwick_helper_profile_add_dictionary(handle, key.c_str(), value.c_str());
-        FUZZ_CHECK(p.dictionary.size() == before + 1 && p.dictionary.back().value == value);
+        handle->shared.Inspect([&](const Profile& p) {
+          FUZZ_CHECK(p.dictionary.size() == before + 1 && p.dictionary.back().value == value);
+        });
       }
       break;
     }
@@ -246,29 +258,32 @@ void ApplyRecord(tarnwick_helper_profile* handle, const std::uint8_t* data, std:
         if (factor > 1 && growth.dictionary * factor > kMaxDictionaryGrowth) break;
         if (factor > 1) growth.dictionary *= factor;
       }
-      add_pair(p.dictionary, key_usable, tarnwick_helper_profile_add_dictionary);
+      add_pair(&Profile::dictionary, key_usable, tarnwick_helper_profile_add_dictionary);
       break;
     }
     case 'l':
-      add_pair(p.latin, key_usable, tarnwick_helper_profile_add_latin);
+      add_pair(&Profile::latin, key_usable, tarnwick_helper_profile_add_latin);
       break;
     case 's':
-      add_pair(p.single_latin, key_usable, tarnwick_helper_profile_add_single_latin);
+      add_pair(&Profile::single_latin, key_usable, tarnwick_helper_profile_add_single_latin);
       break;
     case 't':
-      add_pair(p.text_symbols, arg(0) != nullptr && stored(0).size() == 1,
+      add_pair(&Profile::text_symbols, arg(0) != nullptr && stored(0).size() == 1,
                tarnwick_helper_profile_add_text_symbol);
       break;
     case 'u': {
       const int code = fields.empty() ? 0 : ParseCode(fields[0]);
-      const std::size_t before = p.unicode.size();
+      const std::size_t before =
+          handle->shared.Inspect([](const Profile& p) { return p.unicode.size(); });
       tarnwick_helper_profile_add_unicode(handle, code, arg(1), arg(2));
-      FUZZ_CHECK(p.unicode.size() == before + (code > 0 ? 1 : 0));
-      if (code > 0) {
-        const UnicodeEntry& e = p.unicode.back();
-        FUZZ_CHECK(e.code == static_cast<std::uint32_t>(code) && e.in_word == stored(1) &&
-                   e.alone == stored(2));
-      }
+      handle->shared.Inspect([&](const Profile& p) {
+        FUZZ_CHECK(p.unicode.size() == before + (code > 0 ? 1 : 0));
+        if (code > 0) {
+          const UnicodeEntry& e = p.unicode.back();
+          FUZZ_CHECK(e.code == static_cast<std::uint32_t>(code) && e.in_word == stored(1) &&
+                     e.alone == stored(2));
+        }
+      });
       break;
     }
     default:
@@ -364,31 +379,30 @@ void CheckPrepare(tarnwick_helper_profile* handle, const std::u16string& text, b
   const int flags[] = {1, -1, 7, INT_MIN};
   const int mode = single ? flags[choices.Next() % 4] : 0;
 
-  const Profile before = handle->profile;
+  const Profile before = Contents(handle);
   const std::u16string result = fuzz::CheckOutputProtocol(
       [&](char16_t* out, int capacity) {
         return tarnwick_helper_prepare(handle, c_text.c_str(), mode, out, capacity);
       },
       choices, seen.size() <= 64, seen.size());
   // Preparing only reads the profile.
-  FUZZ_CHECK(SameProfile(handle->profile, before));
+  FUZZ_CHECK(SameProfile(Contents(handle), before));
 
   fuzz::CheckSanitized(result, 0);
   FUZZ_CHECK(result.find(u'\u0301') == std::u16string::npos);
   // No step parts the halves of a character beyond U+FFFF.
-  if (tarnwick_testing::IsWellFormedUtf16(seen) && KeepsPairsWhole(handle->profile)) {
+  if (tarnwick_testing::IsWellFormedUtf16(seen) && KeepsPairsWhole(before)) {
     FUZZ_CHECK(tarnwick_testing::IsWellFormedUtf16(result));
   }
   // A text that sanitizing and normalising empty gives the empty result.
   if (!result.empty()) FUZZ_CHECK(!tarnwick_helper::NormalizeNumericSeparators(seen).empty());
-  if (single) CheckShortcut(handle->profile, seen, result);
-  CheckReplacementEngine(handle->profile, seen);
+  if (single) CheckShortcut(before, seen, result);
+  CheckReplacementEngine(before, seen);
   // The C text ends at its first NUL.
   if (seen.size() < text.size() && seen.size() <= fuzz::kLongText) {
-    FUZZ_CHECK(result == tarnwick_helper::PrepareBeforeRulex(seen, handle->profile, single));
+    FUZZ_CHECK(result == tarnwick_helper::PrepareBeforeRulex(seen, before, single));
   }
-  if (seen.size() <= fuzz::kLongText)
-    CheckIrrelevantOptions(handle->profile, seen, single, result, choices);
+  if (seen.size() <= fuzz::kLongText) CheckIrrelevantOptions(before, seen, single, result, choices);
 }
 
 }  // namespace
@@ -402,7 +416,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ProfilePtr profile(tarnwick_helper_profile_create());
   FUZZ_CHECK(profile != nullptr);
-  FUZZ_CHECK(SameProfile(profile->profile, Profile()));
+  FUZZ_CHECK(SameProfile(Contents(profile.get()), Profile()));
 
   std::u16string text;
   const auto* end = static_cast<const std::uint8_t*>(std::memchr(data, fuzz::kProfileEnd, size));

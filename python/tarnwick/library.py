@@ -13,6 +13,7 @@ from ._version import __version__
 LIBRARY_VARIABLE = "TARNWICK_HELPER_LIBRARY"
 FILE_NAME = "Tarnwick_helper.dll" if sys.platform == "win32" else "libTarnwick_helper.so"
 
+_INT_MAX = 2**31 - 1
 _c_int_p = ctypes.POINTER(ctypes.c_int)
 _c_uint_p = ctypes.POINTER(ctypes.c_uint)
 _profile_p = ctypes.c_void_p
@@ -135,18 +136,21 @@ class Library:
     def text_result(self, name: str, *arguments, expected_units: int = 0) -> str:
         """Calls a text-returning entry point with `arguments` followed by an
         output buffer and its capacity: once when the first buffer holds the
-        result, else once more with a buffer of the size the first call gave."""
+        result, else again with a buffer of the size the call gave. A result
+        can grow between two calls when another thread changes the profile
+        meanwhile, so each further call at least doubles the room."""
         function = getattr(self.dll, name)
         capacity = 2 * expected_units + 64
-        for _ in range(2):
+        while True:
             buffer = (ctypes.c_uint16 * capacity)()
             size = function(*arguments, buffer, capacity)
             if size <= 0:
                 raise LibraryError(f"{name} gave no result: an input was null or memory ran out")
             if size <= capacity:
                 return _utf16.from_units(buffer, size - 1)
-            capacity = size
-        raise LibraryError(f"{name} asked for a larger buffer twice for the same input")
+            if capacity >= _INT_MAX:
+                raise LibraryError(f"{name} asked for more room than a C int holds")
+            capacity = min(max(size, 2 * capacity), _INT_MAX)
 
 
 _shared_library: Optional[Library] = None

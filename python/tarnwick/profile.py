@@ -34,38 +34,37 @@ class ProfileError(ValueError):
         super().__init__("\n".join(prefix + line for line in messages))
 
 
-class _SharedLock:
-    """Many readers or one writer: the library lets preparations share an
-    unchanged profile, while a change must not overlap any other call."""
+class _Calls:
+    """The calls in flight on one profile, and its closing. The library lets
+    any calls share a profile, changes included, but destroying it must wait
+    until every other call on it has returned: closing refuses new calls and
+    waits for those in flight."""
 
     def __init__(self):
         self._condition = threading.Condition()
-        self._readers = 0
-        self._writing = False
+        self._count = 0
+        self._closed = False
 
     @contextmanager
-    def reading(self):
+    def call(self):
         with self._condition:
-            self._condition.wait_for(lambda: not self._writing)
-            self._readers += 1
+            if self._closed:
+                raise ValueError("the profile is closed")
+            self._count += 1
         try:
             yield
         finally:
             with self._condition:
-                self._readers -= 1
-                self._condition.notify_all()
+                self._count -= 1
+                if self._count == 0:
+                    self._condition.notify_all()
 
     @contextmanager
-    def writing(self):
+    def closing(self):
         with self._condition:
-            self._condition.wait_for(lambda: not self._writing and self._readers == 0)
-            self._writing = True
-        try:
+            self._closed = True
+            self._condition.wait_for(lambda: self._count == 0)
             yield
-        finally:
-            with self._condition:
-                self._writing = False
-                self._condition.notify_all()
 
 
 def _document(json_text_or_path: PathOrText):
@@ -90,7 +89,10 @@ class Profile:
 
     def __init__(self, library: Optional[Library] = None):
         self._library = resolve(library)
-        self._lock = _SharedLock()
+        self._calls = _Calls()
+        # The library applies each change whole; this also makes set_options'
+        # reading and writing of the options one change among the kit's own.
+        self._changing = threading.Lock()
         self._handle = self._library.dll.tarnwick_helper_profile_create()
         if not self._handle:
             raise MemoryError("tarnwick_helper_profile_create returned NULL: out of memory")
@@ -102,10 +104,12 @@ class Profile:
 
     def close(self) -> None:
         """Releases the profile; later calls on it raise ValueError."""
-        handle = getattr(self, "_handle", None)
-        if handle:
-            with self._lock.writing():
-                self._handle = None
+        if not getattr(self, "_handle", None):
+            return
+        with self._calls.closing():
+            # Read again here: another thread may have closed it meanwhile.
+            handle, self._handle = self._handle, None
+            if handle:
                 self._library.dll.tarnwick_helper_profile_destroy(handle)
 
     def __del__(self):
@@ -123,7 +127,7 @@ class Profile:
         return self._handle
 
     def _change(self, name: str, *arguments) -> None:
-        with self._lock.writing():
+        with self._calls.call(), self._changing:
             getattr(self._library.dll, "tarnwick_helper_profile_" + name)(self._live(), *arguments)
 
     # ---- options ---------------------------------------------------------
@@ -132,7 +136,7 @@ class Profile:
         """The six options: spell_consonant_words as an int, the rest as bools."""
         count = ctypes.c_uint()
         flags = [ctypes.c_int() for _ in range(5)]
-        with self._lock.reading():
+        with self._calls.call():
             self._library.dll.tarnwick_helper_profile_get_options(
                 self._live(), ctypes.byref(count), *(ctypes.byref(flag) for flag in flags))
         values = [count.value] + [flag.value != 0 for flag in flags]
@@ -158,7 +162,7 @@ class Profile:
                 or not 0 <= spell_consonant_words <= 0xFFFFFFFF):
             raise ValueError("spell_consonant_words must be an int in [0, 4294967295], not "
                              f"{spell_consonant_words!r}")
-        with self._lock.writing():
+        with self._calls.call(), self._changing:
             handle = self._live()
             count = ctypes.c_uint()
             flags = [ctypes.c_int() for _ in range(5)]
@@ -242,7 +246,7 @@ class Profile:
         strict_flag = 1 if strict else 0
         buffer = (ctypes.c_uint16 * _MESSAGE_CAPACITY)()
         size = ctypes.c_int()
-        with self._lock.writing():
+        with self._calls.call(), self._changing:
             status = load_json(self._live(), data, strict_flag, buffer, _MESSAGE_CAPACITY,
                                ctypes.byref(size))
         if status < 0:
@@ -267,7 +271,7 @@ class Profile:
     def load_default(self) -> None:
         """Applies the default profile compiled into the library."""
         load_default = self._library.function("tarnwick_helper_profile_load_default")
-        with self._lock.writing():
+        with self._calls.call(), self._changing:
             if load_default(self._live()) != 0:
                 raise LibraryError("tarnwick_helper_profile_load_default failed (out of memory)")
 
@@ -276,7 +280,7 @@ class Profile:
     def prepare(self, text: str, single_character: bool = False) -> str:
         """The text as the stress lexicon should receive it."""
         units = _utf16.to_units(text)
-        with self._lock.reading():
+        with self._calls.call():
             return self._library.text_result(
                 "tarnwick_helper_prepare", self._live(), units, 1 if single_character else 0,
                 expected_units=len(units))

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "c_profile.h"
 #include "caller_buffer_checks.h"
+#include "profile_contents.h"
 #include "tarnwick_helper.h"
 
 namespace tarnwick_helper {
@@ -83,10 +83,11 @@ TEST(DefaultProfile, ReadsAccentedLatinLettersAndSymbols) {
 TEST(DefaultProfile, FinishingKeepsEveryReading) {
   const ProfileHandle profile = DefaultProfile();
   std::u16string characters;
-  for (const UnicodeEntry& entry : profile->profile.unicode) {
+  const Profile contents = tarnwick_testing::Contents(profile.get());
+  for (const UnicodeEntry& entry : contents.unicode) {
     characters.push_back(static_cast<char16_t>(entry.code));
   }
-  for (const TextPair& pair : profile->profile.text_symbols) characters += pair.key;
+  for (const TextPair& pair : contents.text_symbols) characters += pair.key;
   ASSERT_GT(characters.size(), 40u);
   for (const char16_t c : characters) {
     std::vector<std::u16string> texts{std::u16string(1, c)};

@@ -7,6 +7,7 @@
 
 #include "tarnwick_helper.h"
 #include "well_formed_utf16.h"
+#include "working_profile.h"
 
 namespace tarnwick_helper {
 namespace {
@@ -158,8 +159,9 @@ TEST(PrepareWithTrace, ReportsEveryStepOfTheSameDriver) {
   std::vector<std::string> steps;
   std::u16string last;
   const std::u16string text = u"x 10 : 30";
+  const WorkingProfile compiled(p);
   const std::u16string result =
-      PrepareWithTrace(text, p, false, [&](std::string_view step, const std::u16string& t) {
+      PrepareWithTrace(text, compiled, false, [&](std::string_view step, const std::u16string& t) {
         steps.emplace_back(step);
         last = t;
       });
@@ -172,7 +174,7 @@ TEST(PrepareWithTrace, ReportsEveryStepOfTheSameDriver) {
                 "ReadDecimalPoints", "ApplyTextSymbolReadings", "ReadIsolatedLatinLetters",
                 "TransliterateLatin", "SanitizeInput", "ConvertStressMarks", "SanitizeInput"}));
   steps.clear();
-  PrepareWithTrace(u"ab", p, true,
+  PrepareWithTrace(u"ab", compiled, true,
                    [&](std::string_view step, const std::u16string&) { steps.emplace_back(step); });
   EXPECT_EQ(steps, (std::vector<std::string>{"NormalizeNumericSeparators", "ApplyCharacterReadings",
                                              "SpellCharacters", "SanitizeInput",

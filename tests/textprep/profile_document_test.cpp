@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "c_profile.h"
 #include "caller_buffer_checks.h"
 #include "gtest_support.h"
+#include "profile_contents.h"
 #include "profile_document.h"
 #include "tarnwick_helper.h"
 
@@ -25,6 +25,8 @@ struct ProfileDeleter {
   void operator()(tarnwick_helper_profile* p) const { tarnwick_helper_profile_destroy(p); }
 };
 using ProfileHandle = std::unique_ptr<tarnwick_helper_profile, ProfileDeleter>;
+
+Profile Contents(const ProfileHandle& profile) { return tarnwick_testing::Contents(profile.get()); }
 
 struct Loaded {
   int status;
@@ -157,9 +159,9 @@ TEST(ProfileDocument, StrictTurnsWarningsIntoErrors) {
   const Loaded loaded = Load(profile.get(), json, 1);
   EXPECT_EQ(loaded.status, TARNWICK_HELPER_LOAD_ERRORS);
   EXPECT_EQ(loaded.messages, u"error: text_symbols[0][0]: \"%%\" is not one character\n");
-  EXPECT_TRUE(profile->profile.prepositions.empty());
+  EXPECT_TRUE(Contents(profile).prepositions.empty());
   EXPECT_EQ(Load(profile.get(), json, 0).status, TARNWICK_HELPER_LOAD_WARNINGS);
-  EXPECT_EQ(profile->profile.prepositions, std::vector<std::u16string>{u"в"});
+  EXPECT_EQ(Contents(profile).prepositions, std::vector<std::u16string>{u"в"});
 }
 
 // A document with an error changes nothing, even where its other members are
@@ -168,19 +170,21 @@ TEST(ProfileDocument, ErrorsLeaveTheProfileUnchanged) {
   ProfileHandle profile(tarnwick_helper_profile_create());
   ASSERT_EQ(Load(profile.get(), R"({"prepositions": ["к"], "decimal_point": "."})", 0).status,
             TARNWICK_HELPER_LOAD_OK);
-  const Profile before = profile->profile;
+  const Profile before = Contents(profile);
   EXPECT_EQ(Load(profile.get(),
                  R"({"prepositions": ["в"], "options": {"use_dictionary": false}, "x": 1})", 0)
                 .status,
             TARNWICK_HELPER_LOAD_ERRORS);
-  EXPECT_EQ(profile->profile.prepositions, before.prepositions);
-  EXPECT_TRUE(profile->profile.use_dictionary);
-  EXPECT_EQ(profile->profile.decimal_point, u".");
+  const Profile after = Contents(profile);
+  EXPECT_EQ(after.prepositions, before.prepositions);
+  EXPECT_TRUE(after.use_dictionary);
+  EXPECT_EQ(after.decimal_point, u".");
 
   EXPECT_EQ(Load(profile.get(), R"({"dictionary": [["", "x"], ["a", "b"]]})", 0).status,
             TARNWICK_HELPER_LOAD_WARNINGS);
-  ASSERT_EQ(profile->profile.dictionary.size(), 1u);
-  EXPECT_EQ(profile->profile.dictionary[0].key, u"a");
+  const Profile warned = Contents(profile);
+  ASSERT_EQ(warned.dictionary.size(), 1u);
+  EXPECT_EQ(warned.dictionary[0].key, u"a");
 }
 
 // Lists are appended and only the options a document gives are set.
@@ -199,7 +203,7 @@ TEST(ProfileDocument, DocumentsLayer) {
                  0)
                 .status,
             TARNWICK_HELPER_LOAD_OK);
-  const Profile& p = profile->profile;
+  const Profile p = Contents(profile);
   EXPECT_EQ(p.spell_consonant_words, 7u);
   EXPECT_TRUE(p.read_text_symbols);
   EXPECT_FALSE(p.use_dictionary);
@@ -262,7 +266,7 @@ TEST(ProfileDocument, MessagesFollowTheOutputBufferProtocol) {
       },
       u"warning: dictionary[0][0]: empty key\n"
       u"error: latin: expected an array of [key, value] pairs\n")));
-  EXPECT_TRUE(profile->profile.dictionary.empty());
+  EXPECT_TRUE(Contents(profile).dictionary.empty());
   int size = -7;
   EXPECT_EQ(tarnwick_helper_profile_check_json("{}", 0, nullptr, 0, &size), 0);
   EXPECT_EQ(size, 1);
@@ -285,7 +289,7 @@ TEST(ProfileDocument, DefaultProfile) {
             TARNWICK_HELPER_LOAD_OK);
   ProfileHandle profile(tarnwick_helper_profile_create());
   ASSERT_EQ(tarnwick_helper_profile_load_default(profile.get()), 0);
-  const Profile& p = profile->profile;
+  const Profile p = Contents(profile);
   EXPECT_TRUE(p.dictionary_first);
   EXPECT_TRUE(p.read_text_symbols);
   EXPECT_EQ(p.decimal_point, u",");
@@ -293,8 +297,9 @@ TEST(ProfileDocument, DefaultProfile) {
   const std::size_t latin = p.latin.size();
   ASSERT_EQ(Load(profile.get(), R"({"dictionary": [["ООО", "о-о-о"]]})", 0).status,
             TARNWICK_HELPER_LOAD_OK);
-  EXPECT_EQ(p.latin.size(), latin);
-  EXPECT_EQ(p.dictionary.back().key, u"ООО");
+  const Profile layered = Contents(profile);
+  EXPECT_EQ(layered.latin.size(), latin);
+  EXPECT_EQ(layered.dictionary.back().key, u"ООО");
 }
 
 // The schema shipped beside the header names exactly the members the loader

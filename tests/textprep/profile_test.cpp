@@ -3,11 +3,13 @@
 #include <memory>
 #include <ostream>
 
-#include "c_profile.h"
+#include "profile_contents.h"
 #include "tarnwick_helper.h"
 
 namespace tarnwick_helper {
 namespace {
+
+using tarnwick_testing::Contents;
 
 struct ProfileDeleter {
   void operator()(tarnwick_helper_profile* p) const { tarnwick_helper_profile_destroy(p); }
@@ -55,26 +57,27 @@ TEST(Profile, CreatedAndClearedProfilesHoldTheDefaults) {
   FillEverything(nullptr);
   tarnwick_helper_profile_clear(nullptr);
   tarnwick_helper_profile_destroy(nullptr);
-  ExpectDefaults(p->profile);
+  ExpectDefaults(Contents(p.get()));
   FillEverything(p.get());
   tarnwick_helper_profile_clear(p.get());
-  ExpectDefaults(p->profile);
+  ExpectDefaults(Contents(p.get()));
 }
 
 TEST(Profile, SettersStoreWhatTheyAreGiven) {
   auto p = NewProfile();
   tarnwick_helper_profile_set_options(p.get(), 7, 2, -1, 0, 5, 0);
-  EXPECT_EQ(p->profile.spell_consonant_words, 7u);
-  EXPECT_TRUE(p->profile.dictionary_first);
-  EXPECT_TRUE(p->profile.use_dictionary);
-  EXPECT_FALSE(p->profile.read_text_symbols);
-  EXPECT_TRUE(p->profile.join_prepositions_to_numbers);
-  EXPECT_FALSE(p->profile.join_postpositions_to_numbers);
+  const Profile set = Contents(p.get());
+  EXPECT_EQ(set.spell_consonant_words, 7u);
+  EXPECT_TRUE(set.dictionary_first);
+  EXPECT_TRUE(set.use_dictionary);
+  EXPECT_FALSE(set.read_text_symbols);
+  EXPECT_TRUE(set.join_prepositions_to_numbers);
+  EXPECT_FALSE(set.join_postpositions_to_numbers);
 
   tarnwick_helper_profile_set_decimal_point(p.get(), u" , ");
-  EXPECT_EQ(p->profile.decimal_point, u" , ");  // nothing trimmed
+  EXPECT_EQ(Contents(p.get()).decimal_point, u" , ");  // nothing trimmed
   tarnwick_helper_profile_set_decimal_point(p.get(), nullptr);
-  EXPECT_EQ(p->profile.decimal_point, u"");
+  EXPECT_EQ(Contents(p.get()).decimal_point, u"");
 }
 
 // The six options as tarnwick_helper_profile_get_options reads them back.
@@ -156,21 +159,23 @@ TEST(Profile, AddFunctionsKeepOrderAndDuplicatesAndRefuseEmptyKeys) {
   tarnwick_helper_profile_add_preposition(p.get(), u"");
   tarnwick_helper_profile_add_preposition(p.get(), nullptr);
   tarnwick_helper_profile_add_postposition(p.get(), u"  ");
-  EXPECT_EQ(p->profile.prepositions, (std::vector<std::u16string>{u"В ", u"В "}));
-  EXPECT_EQ(p->profile.postpositions, (std::vector<std::u16string>{u"  "}));
+  const Profile words = Contents(p.get());
+  EXPECT_EQ(words.prepositions, (std::vector<std::u16string>{u"В ", u"В "}));
+  EXPECT_EQ(words.postpositions, (std::vector<std::u16string>{u"  "}));
 
   tarnwick_helper_profile_add_dictionary(p.get(), u"", u"x");
   tarnwick_helper_profile_add_dictionary(p.get(), nullptr, u"x");
   tarnwick_helper_profile_add_dictionary(p.get(), u"  ", nullptr);
   tarnwick_helper_profile_add_latin(p.get(), u"ch", u"ч");
   tarnwick_helper_profile_add_single_latin(p.get(), u" в", u"вэ");
-  ASSERT_EQ(p->profile.dictionary.size(), 1u);
-  EXPECT_EQ(p->profile.dictionary[0].key, u"  ");
-  EXPECT_EQ(p->profile.dictionary[0].value, u"");
-  ASSERT_EQ(p->profile.latin.size(), 1u);
-  EXPECT_EQ(p->profile.latin[0].value, u"ч");
-  ASSERT_EQ(p->profile.single_latin.size(), 1u);
-  EXPECT_EQ(p->profile.single_latin[0].key, u" в");
+  const Profile pairs = Contents(p.get());
+  ASSERT_EQ(pairs.dictionary.size(), 1u);
+  EXPECT_EQ(pairs.dictionary[0].key, u"  ");
+  EXPECT_EQ(pairs.dictionary[0].value, u"");
+  ASSERT_EQ(pairs.latin.size(), 1u);
+  EXPECT_EQ(pairs.latin[0].value, u"ч");
+  ASSERT_EQ(pairs.single_latin.size(), 1u);
+  EXPECT_EQ(pairs.single_latin[0].key, u" в");
 }
 
 TEST(Profile, TextSymbolKeysAreExactlyOneUnit) {
@@ -180,10 +185,11 @@ TEST(Profile, TextSymbolKeysAreExactlyOneUnit) {
   tarnwick_helper_profile_add_text_symbol(p.get(), u"%", nullptr);
   const char16_t half[] = {0xD83D, 0};
   tarnwick_helper_profile_add_text_symbol(p.get(), half, u"половина пары");
-  ASSERT_EQ(p->profile.text_symbols.size(), 2u);
-  EXPECT_EQ(p->profile.text_symbols[0].key, u"%");
-  EXPECT_EQ(p->profile.text_symbols[0].value, u"");
-  EXPECT_EQ(p->profile.text_symbols[1].key, std::u16string(1, 0xD83D));
+  const Profile symbols = Contents(p.get());
+  ASSERT_EQ(symbols.text_symbols.size(), 2u);
+  EXPECT_EQ(symbols.text_symbols[0].key, u"%");
+  EXPECT_EQ(symbols.text_symbols[0].value, u"");
+  EXPECT_EQ(symbols.text_symbols[1].key, std::u16string(1, 0xD83D));
 }
 
 TEST(Profile, UnicodeEntriesNeedAPositiveCode) {
@@ -192,11 +198,12 @@ TEST(Profile, UnicodeEntriesNeedAPositiveCode) {
   tarnwick_helper_profile_add_unicode(p.get(), -3, u"a", u"b");
   tarnwick_helper_profile_add_unicode(p.get(), 65, nullptr, nullptr);
   tarnwick_helper_profile_add_unicode(p.get(), 0x1F600, u"смайлик", u"");
-  ASSERT_EQ(p->profile.unicode.size(), 2u);
-  EXPECT_EQ(p->profile.unicode[0].code, 65u);
-  EXPECT_EQ(p->profile.unicode[0].in_word, u"");
-  EXPECT_EQ(p->profile.unicode[0].alone, u"");
-  EXPECT_EQ(p->profile.unicode[1].code, 0x1F600u);  // stored, though no unit matches it
+  const Profile entries = Contents(p.get());
+  ASSERT_EQ(entries.unicode.size(), 2u);
+  EXPECT_EQ(entries.unicode[0].code, 65u);
+  EXPECT_EQ(entries.unicode[0].in_word, u"");
+  EXPECT_EQ(entries.unicode[0].alone, u"");
+  EXPECT_EQ(entries.unicode[1].code, 0x1F600u);  // stored, though no unit matches it
 }
 
 TEST(Profile, StoresCopiesOfTheCallersText) {
@@ -204,8 +211,9 @@ TEST(Profile, StoresCopiesOfTheCallersText) {
   char16_t key[] = u"ab";
   tarnwick_helper_profile_add_latin(p.get(), key, key);
   key[0] = u'x';
-  EXPECT_EQ(p->profile.latin[0].key, u"ab");
-  EXPECT_EQ(p->profile.latin[0].value, u"ab");
+  const Profile stored = Contents(p.get());
+  EXPECT_EQ(stored.latin[0].key, u"ab");
+  EXPECT_EQ(stored.latin[0].value, u"ab");
 }
 
 }  // namespace

@@ -12,14 +12,18 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "caller_buffer_checks.h"
+#include "concurrent_checks.h"
 #include "gtest_support.h"
 #include "tarnwick_helper.h"
 
@@ -785,6 +789,109 @@ TEST(Prepare, TracedShowsTheSteps) {
   const std::pair<std::string, std::wstring> join{"JoinAdpositions",
                                                   L"\x0432\xE000\x0434\x043E\x043C\x0435"};
   EXPECT_NE(std::find(steps.begin(), steps.end(), join), steps.end());
+}
+
+// ---------------------------------------------------------------------------
+// One profile shared by threads
+
+// Room for every result of these tests: each reading is one call, since a
+// second call of the size protocol could meet another state.
+constexpr int kSharedRoom = 1024;
+
+std::wstring PrepareOnce(const tarnwick_helper_profile* profile, const wchar_t* text) {
+  std::wstring out(kSharedRoom, L'\0');
+  const int size = TheApi().prepare(profile, text, 0, out.data(), kSharedRoom);
+  if (size <= 0 || size > kSharedRoom) return L"<failed>";
+  out.resize(static_cast<std::size_t>(size) - 1);
+  return out;
+}
+
+// The traced result, and whether its last step showed that same text.
+std::pair<std::wstring, bool> PrepareTracedOnce(const tarnwick_helper_profile* profile,
+                                                const wchar_t* text) {
+  std::wstring last;
+  const auto record = [](void* context, const char*, const tarnwick_helper_char* step_text) {
+    *static_cast<std::wstring*>(context) = step_text;
+  };
+  std::wstring out(kSharedRoom, L'\0');
+  const int size =
+      TheApi().prepare_traced(profile, text, 0, record, &last, out.data(), kSharedRoom);
+  if (size <= 0 || size > kSharedRoom) return {L"<failed>", false};
+  out.resize(static_cast<std::size_t>(size) - 1);
+  return {out, out == last};
+}
+
+void ClearProfile(tarnwick_helper_profile* profile) { TheApi().profile_clear(profile); }
+
+void LoadPrepositionAndDictionary(tarnwick_helper_profile* profile) {
+  // в as a preposition; т.е. -> то есть
+  TheApi().profile_load_json(profile,
+                             R"({"prepositions": ["\u0432"],
+          "dictionary": [["\u0442.\u0435.", "\u0442\u043e \u0435\u0441\u0442\u044c"]]})",
+                             0, nullptr, 0, nullptr);
+}
+
+// A writer steps through these changes again and again, each leading to a
+// known state; two readers prepare and prepare traced meanwhile. Every result
+// must be that of one state.
+TEST(SharedProfile, ReadersSeeOneStateOrTheNext) {
+  void (*const cycle[])(tarnwick_helper_profile*) = {
+      ClearProfile,     LoadPrepositionAndDictionary,
+      AddSingleLatinX,  SetDecimalPoint,
+      SpellNoWords,     AddLatinSh,
+      AddUnicodePercent};
+  // т.е. в доме x 3.14 ФСБ shop %
+  const wchar_t* const sentence =
+      L"\x0442.\x0435. \x0432 \x0434\x043E\x043C\x0435 x 3.14 \x0424\x0421\x0411 shop %";
+  std::vector<std::wstring> states;
+  {
+    ScopedProfile alone;
+    ASSERT_NE(alone.Get(), nullptr) << "tarnwick_helper_profile_create returned NULL";
+    for (const auto change : cycle) {
+      change(alone.Get());
+      states.push_back(PrepareOnce(alone.Get(), sentence));
+    }
+  }
+  ASSERT_EQ(std::set<std::wstring>(states.begin(), states.end()).size(), states.size())
+      << "every change must show in the sentence";
+  const auto known = [&](const std::wstring& result) {
+    return std::find(states.begin(), states.end(), result) != states.end();
+  };
+
+  ScopedProfile shared;
+  ASSERT_NE(shared.Get(), nullptr) << "tarnwick_helper_profile_create returned NULL";
+  constexpr int kReaders = 2;
+  std::atomic<bool> done{false};
+  concurrent_checks::ReadProgress progress;
+  concurrent_checks::FaultLog faults;
+  std::vector<std::set<std::wstring>> seen(kReaders);
+  std::vector<std::thread> readers;
+  for (int r = 0; r < kReaders; ++r) {
+    readers.emplace_back([&, r] {
+      while (!done.load()) {
+        const std::wstring result = PrepareOnce(shared.Get(), sentence);
+        if (!known(result)) faults.Add("prepare gave " + Printable(result.c_str()));
+        seen[r].insert(result);
+        const auto [traced, whole] = PrepareTracedOnce(shared.Get(), sentence);
+        if (!known(traced) || !whole) {
+          faults.Add("prepare_traced gave " + Printable(traced.c_str()));
+        }
+        progress.Read();
+      }
+    });
+  }
+  for (int round = 0; round < 5; ++round) {
+    for (const auto change : cycle) {
+      progress.AwaitReads(1);
+      change(shared.Get());
+    }
+  }
+  done = true;
+  for (auto& reader : readers) reader.join();
+  for (const std::string& fault : faults.Faults()) ADD_FAILURE() << fault;
+  std::set<std::wstring> all;
+  for (const auto& one : seen) all.insert(one.begin(), one.end());
+  EXPECT_GT(all.size(), 1u) << "the readers never met a change";
 }
 
 // ---------------------------------------------------------------------------

@@ -15,7 +15,9 @@
  * not complete (out of memory), and then writes nothing.
  *
  * The library keeps no state: every call is a pure function of its arguments,
- * except for the Profile, which only the profile functions change.
+ * except for the Profile, which only the profile functions change. Any
+ * number of threads may call with the same Profile at once: see "Threads"
+ * below.
  */
 #ifndef TARNWICK_HELPER_H_
 #define TARNWICK_HELPER_H_
@@ -65,7 +67,23 @@ TARNWICK_HELPER_API const char* tarnwick_helper_version(void);
 typedef struct tarnwick_helper_profile tarnwick_helper_profile;
 
 /* Profile functions. Each does nothing when `profile` is null; a null value
- * text is stored as the empty text. */
+ * text is stored as the empty text.
+ *
+ * Threads. Every profile function and every preparation (plain or traced)
+ * may run on any number of threads at once with the same profile, except
+ * tarnwick_helper_profile_destroy:
+ *   - each change (a set, add or clear call, or a whole document load) is
+ *     applied as one step; changes from several threads are applied one
+ *     after another, none lost;
+ *   - a preparation, and tarnwick_helper_profile_get_options, sees the
+ *     profile as it was before a change that runs at the same time or as it
+ *     is after it, never a part of a change; a call that starts after a
+ *     change has returned sees that change;
+ *   - a preparation takes no lock and waits for no change while the profile
+ *     it needs is compiled for the process's locale; the first preparation
+ *     after a change compiles the profile, without holding up changes.
+ * Destroying a profile while another thread still uses it, or uses it
+ * afterwards, is the caller's error: end every other call first. */
 TARNWICK_HELPER_API tarnwick_helper_profile* tarnwick_helper_profile_create(void);
 TARNWICK_HELPER_API void tarnwick_helper_profile_destroy(tarnwick_helper_profile* profile);
 TARNWICK_HELPER_API void tarnwick_helper_profile_clear(tarnwick_helper_profile* profile);
@@ -147,7 +165,9 @@ TARNWICK_HELPER_API int tarnwick_helper_prepare(const tarnwick_helper_profile* p
 /* The same preparation, calling `step` after every step of the pipeline with
  * `context`, the step's name (ASCII, such as "JoinAdpositions") and the text
  * it produced, also when the step changed nothing. The texts are valid only
- * during the call. A null `step` is not called. */
+ * during the call. A null `step` is not called. `step` may call any function
+ * of the library, those that change this profile included; the preparation
+ * goes on with the profile as it found it. */
 typedef void (*tarnwick_helper_trace_step)(void* context, const char* step,
                                            const tarnwick_helper_char* text);
 TARNWICK_HELPER_API int tarnwick_helper_prepare_traced(const tarnwick_helper_profile* profile,

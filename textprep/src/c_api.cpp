@@ -27,10 +27,10 @@ int tarnwick_helper_prepare(const tarnwick_helper_profile* profile,
                             tarnwick_helper_char* out, int capacity) {
   if (profile == nullptr || text == nullptr) return 0;
   return GuardedCall(0, [&] {
+    const auto compiled = profile->shared.Compiled();
     return DeliverText(
-        tarnwick_helper::PrepareCompiled(ViewFromC(text), profile->compiled.For(profile->profile),
-                                         single_character != 0),
-        out, capacity);
+        tarnwick_helper::PrepareCompiled(ViewFromC(text), *compiled, single_character != 0), out,
+        capacity);
   });
 }
 
@@ -40,8 +40,11 @@ int tarnwick_helper_prepare_traced(const tarnwick_helper_profile* profile,
                                    tarnwick_helper_char* out, int capacity) {
   if (profile == nullptr || text == nullptr) return 0;
   return GuardedCall(0, [&] {
+    // The step callback may call anything, this profile's changes included:
+    // the form is held, not pinned.
+    const auto compiled = profile->shared.Compiled();
     const std::u16string prepared = tarnwick_helper::PrepareWithTrace(
-        TextFromC(text), profile->profile, single_character != 0,
+        ViewFromC(text), *compiled, single_character != 0,
         [&](std::string_view name, const std::u16string& result) {
           if (step == nullptr) return;
           const std::string name_text(name);

@@ -1,10 +1,10 @@
 // C functions that fill a Profile. Each stores copies of what it is given,
 // with only the checks below; all normalising happens when the profile is
 // compiled, at the first preparation after a change.
+// Each change is one change of the shared profile: serialised with the
+// others, and seen whole or not at all by a preparation on another thread.
 // An exception (out of memory) leaves the profile as it was and stays inside.
 #include "c_profile.h"
-
-#include <new>
 
 #include "c_call.h"
 #include "c_text.h"
@@ -18,13 +18,12 @@ namespace {
 
 bool IsEmptyText(const tarnwick_helper_char* text) { return text == nullptr || text[0] == 0; }
 
-// Every change of a profile goes through here, so that its compiled forms
-// are dropped.
+// Every change of a profile goes through here. `change` gets the Profile to
+// change and must leave it as it was when it throws.
 template <typename Change>
-void ChangeProfile(tarnwick_helper_profile* profile, Change change) {
+void ChangeProfile(tarnwick_helper_profile* profile, const Change& change) {
   if (profile == nullptr) return;
-  tarnwick_helper::GuardedCall([&] { change(profile->profile); });
-  profile->compiled.Clear();
+  tarnwick_helper::GuardedCall([&] { profile->shared.Apply(change); });
 }
 
 void AddPair(tarnwick_helper_profile* profile, std::vector<TextPair> Profile::*list,
@@ -46,7 +45,9 @@ void AddWord(tarnwick_helper_profile* profile, std::vector<std::u16string> Profi
 extern "C" {
 
 tarnwick_helper_profile* tarnwick_helper_profile_create(void) {
-  return new (std::nothrow) tarnwick_helper_profile{};
+  // The record allocates its first profile too: either allocation may fail.
+  return tarnwick_helper::GuardedCall(static_cast<tarnwick_helper_profile*>(nullptr),
+                                      [] { return new tarnwick_helper_profile(); });
 }
 
 void tarnwick_helper_profile_destroy(tarnwick_helper_profile* profile) { delete profile; }
@@ -77,17 +78,21 @@ int tarnwick_helper_profile_get_options(const tarnwick_helper_profile* profile,
                                         int* read_text_symbols, int* join_prepositions_to_numbers,
                                         int* join_postpositions_to_numbers) {
   if (profile == nullptr) return -1;
-  const Profile& p = profile->profile;
-  if (spell_consonant_words != nullptr) *spell_consonant_words = p.spell_consonant_words;
   const auto put = [](int* target, bool value) {
     if (target != nullptr) *target = value ? 1 : 0;
   };
-  put(dictionary_first, p.dictionary_first);
-  put(use_dictionary, p.use_dictionary);
-  put(read_text_symbols, p.read_text_symbols);
-  put(join_prepositions_to_numbers, p.join_prepositions_to_numbers);
-  put(join_postpositions_to_numbers, p.join_postpositions_to_numbers);
-  return 0;
+  // The six come from one state of the profile, between two changes.
+  return tarnwick_helper::GuardedCall(-1, [&] {
+    return profile->shared.Inspect([&](const Profile& p) {
+      if (spell_consonant_words != nullptr) *spell_consonant_words = p.spell_consonant_words;
+      put(dictionary_first, p.dictionary_first);
+      put(use_dictionary, p.use_dictionary);
+      put(read_text_symbols, p.read_text_symbols);
+      put(join_prepositions_to_numbers, p.join_prepositions_to_numbers);
+      put(join_postpositions_to_numbers, p.join_postpositions_to_numbers);
+      return 0;
+    });
+  });
 }
 
 void tarnwick_helper_profile_set_decimal_point(tarnwick_helper_profile* profile,

@@ -1,6 +1,7 @@
 // C functions that read a profile document: the format every client shares.
 // The document is read over a copy of the profile, which replaces it only
 // when nothing is wrong, so a faulty document leaves the profile as it was.
+// A whole load is one change of the shared profile.
 #include <vector>
 
 #include "c_call.h"
@@ -35,12 +36,12 @@ int tarnwick_helper_profile_load_json(tarnwick_helper_profile* profile, const ch
                                       int* messages_size) {
   if (profile == nullptr || json_utf8 == nullptr) return -1;
   return GuardedCall(-1, [&] {
-    ProfileEdit edit = tarnwick_helper::ReadProfileDocument(json_utf8, strict != 0, profile->profile);
-    const int status = Report(edit.messages, messages, capacity, messages_size);
-    if (status != TARNWICK_HELPER_LOAD_ERRORS) {
-      profile->profile = std::move(edit.result);
-      profile->compiled.Clear();
-    }
+    int status = -1;
+    profile->shared.Apply([&](tarnwick_helper::Profile& p) {
+      ProfileEdit edit = tarnwick_helper::ReadProfileDocument(json_utf8, strict != 0, p);
+      status = Report(edit.messages, messages, capacity, messages_size);
+      if (status != TARNWICK_HELPER_LOAD_ERRORS) p = std::move(edit.result);
+    });
     return status;
   });
 }

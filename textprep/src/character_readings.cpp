@@ -40,7 +40,7 @@ std::u16string ApplyCharacterReadings(std::u16string_view text, const WorkingPro
       out.push_back(c);
       continue;
     }
-    const UnicodeEntry& entry = *found->second;
+    const UnicodeEntry& entry = found->second;
     const std::u16string_view self = text.substr(i, 1);
     if (single_character_mode) {
       // Both readings empty: the character is dropped.

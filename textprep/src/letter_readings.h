@@ -8,6 +8,7 @@
 #define TARNWICK_HELPER_LETTER_READINGS_H_
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -18,9 +19,8 @@ namespace tarnwick_helper {
 
 // Readings of single characters by their folded unit. Keys are trimmed and
 // folded; only one-unit keys can ever be looked up, so only those are kept.
-// The readings point into the list the map was built from, which must
-// outlive the map.
-using ReadingMap = std::unordered_map<char16_t, std::u16string_view>;
+// The map holds its own copies of the readings.
+using ReadingMap = std::unordered_map<char16_t, std::u16string>;
 
 ReadingMap BuildReadingMap(const std::vector<TextPair>& list);
 

@@ -49,7 +49,7 @@ const std::u16string* SingleCharacterReading(std::u16string_view text, const Wor
   if (text.size() != 1) return nullptr;
   const auto found = w.characters.find(text[0]);
   if (found == w.characters.end()) return nullptr;
-  const UnicodeEntry& entry = *found->second;
+  const UnicodeEntry& entry = found->second;
   const std::u16string& reading = entry.alone.empty() ? entry.in_word : entry.alone;
   return reading.empty() ? nullptr : &reading;
 }
@@ -116,9 +116,9 @@ std::u16string PrepareCompiled(std::u16string_view text, const WorkingProfile& p
   return Prepare(text, profile, single_character, NoObserver{});
 }
 
-std::u16string PrepareWithTrace(const std::u16string& text, const Profile& profile,
+std::u16string PrepareWithTrace(std::u16string_view text, const WorkingProfile& profile,
                                 bool single_character, const StepObserver& observer) {
-  return Prepare(text, WorkingProfile(profile), single_character, observer);
+  return Prepare(text, profile, single_character, observer);
 }
 
 }  // namespace tarnwick_helper

@@ -1,7 +1,7 @@
-// The preparation pipeline: with a profile compiled beforehand, for callers
-// that keep it (the C interface), and with an observer of its steps, for tools
-// that show which step changed a text. PrepareBeforeRulex runs the same
-// driver, compiling the profile for the call.
+// The preparation pipeline with a profile compiled beforehand, for callers
+// that keep it (the C interface): plain, and with an observer of its steps,
+// for tools that show which step changed a text. PrepareBeforeRulex runs the
+// same driver, compiling the profile for the call.
 #ifndef TARNWICK_HELPER_PIPELINE_H_
 #define TARNWICK_HELPER_PIPELINE_H_
 
@@ -21,7 +21,7 @@ std::u16string PrepareCompiled(std::u16string_view text, const WorkingProfile& p
 // Called after every step with the step's name and the text it produced.
 using StepObserver = std::function<void(std::string_view step, const std::u16string& text)>;
 
-std::u16string PrepareWithTrace(const std::u16string& text, const Profile& profile,
+std::u16string PrepareWithTrace(std::u16string_view text, const WorkingProfile& profile,
                                 bool single_character, const StepObserver& observer);
 
 }  // namespace tarnwick_helper

@@ -34,7 +34,7 @@ CharacterIndex IndexFirstEntries(const std::vector<UnicodeEntry>& entries) {
   CharacterIndex index;
   index.reserve(entries.size());
   for (const auto& entry : entries) {
-    if (entry.code <= 0xFFFF) index.emplace(static_cast<char16_t>(entry.code), &entry);
+    if (entry.code <= 0xFFFF) index.try_emplace(static_cast<char16_t>(entry.code), entry);
   }
   return index;
 }

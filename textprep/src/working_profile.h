@@ -4,8 +4,8 @@
 // of calls while the profile stays unchanged and the process's locale gives
 // the same answers (Current()).
 //
-// Lookups point into the profile they were compiled from, which must stay
-// unchanged while they are in use.
+// A compiled profile holds copies of everything it reads, so it stays valid
+// whatever later happens to the Profile it was compiled from.
 #ifndef TARNWICK_HELPER_WORKING_PROFILE_H_
 #define TARNWICK_HELPER_WORKING_PROFILE_H_
 
@@ -26,11 +26,11 @@
 namespace tarnwick_helper {
 
 // The first per-character entry for each code unit.
-using CharacterIndex = std::unordered_map<char16_t, const UnicodeEntry*>;
+using CharacterIndex = std::unordered_map<char16_t, UnicodeEntry>;
 
 struct WorkingProfile {
   explicit WorkingProfile(const Profile& profile);
-  // The lookups point into the profile's lists and into this record.
+  // The word sets point into this record's own lists.
   WorkingProfile(const WorkingProfile&) = delete;
   WorkingProfile& operator=(const WorkingProfile&) = delete;
 

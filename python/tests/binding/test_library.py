@@ -2,6 +2,7 @@
 version against the package's, and clear errors for a missing file or a library
 of another kind."""
 
+import ctypes
 import ctypes.util
 import os
 import re
@@ -114,6 +115,28 @@ def test_a_null_result_raises(library):
     with pytest.raises(tarnwick.LibraryError,
                        match="tarnwick_helper_finish_after_rulex gave no result"):
         library.text_result("tarnwick_helper_finish_after_rulex", None)
+
+
+def test_a_result_that_grows_between_calls_is_read_whole(library_path):
+    # As when another thread changes the profile between the call that gives
+    # the size and the call that fills the buffer: each result is longer
+    # than the room the previous call asked for.
+    results = iter(["а" * 100, "б" * 300, "в" * 2000, "в" * 2000])
+    capacities = []
+
+    def growing(text, out, capacity):
+        result = next(results)
+        capacities.append(capacity)
+        if capacity > len(result):
+            ctypes.memmove(out, result.encode("utf-16-le") + b"\0\0", 2 * len(result) + 2)
+        return len(result) + 1
+
+    fresh = tarnwick.Library(library_path)
+    fresh.dll.tarnwick_helper_finish_after_rulex = growing
+    assert fresh.text_result("tarnwick_helper_finish_after_rulex", None) == "в" * 2000
+    # Each further call at least doubles the room, so growth cannot keep the
+    # caller calling for long.
+    assert capacities == [64, 128, 301, 2001]
 
 
 def test_the_windows_transport_implements_the_whole_interface():

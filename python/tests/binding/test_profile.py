@@ -3,6 +3,7 @@ function seen in preparation, refused entries, clearing, release, threads."""
 
 import gc
 import threading
+import time
 
 import pytest
 
@@ -155,3 +156,71 @@ def test_preparations_share_a_profile_while_another_thread_changes_it(profile):
         thread.join()
     assert failures == []
     assert profile.prepare("ключ199ключ") == "другое"
+
+
+def test_changes_from_threads_each_keep_the_options_the_others_set(profile):
+    # set_options reads the options and writes them back with its own: two
+    # threads setting different options must not undo each other.
+    def toggle():
+        for n in range(300):
+            profile.set_options(dictionary_first=n % 2 == 1)
+
+    def count():
+        for n in range(300):
+            profile.set_options(spell_consonant_words=n)
+
+    threads = [threading.Thread(target=toggle), threading.Thread(target=count)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert profile.get_options() == dict(DEFAULTS, dictionary_first=True, spell_consonant_words=299)
+
+
+def test_closing_waits_for_calls_on_other_threads(library_path):
+    # The library leaves destroying a profile in use to its caller: the kit
+    # destroys only once no call on it is running, and refuses later calls.
+    library = tarnwick.Library(library_path)
+    prepare_in_library = library.dll.tarnwick_helper_prepare
+    destroy_in_library = library.dll.tarnwick_helper_profile_destroy
+    events = []
+
+    def prepare(*arguments):
+        events.append("enter")
+        time.sleep(0.001)  # widens the window in which a close would hit it
+        result = prepare_in_library(*arguments)
+        events.append("leave")
+        return result
+
+    def destroy(handle):
+        events.append("destroy")
+        destroy_in_library(handle)
+
+    library.dll.tarnwick_helper_prepare = prepare
+    library.dll.tarnwick_helper_profile_destroy = destroy
+    profile = tarnwick.Profile(library)
+    started = threading.Barrier(3)
+    outcomes = []
+
+    def keep_preparing():
+        started.wait()
+        try:
+            while True:
+                profile.prepare("ФСБ в доме")
+        except ValueError as error:
+            outcomes.append(str(error))
+
+    threads = [threading.Thread(target=keep_preparing) for _ in range(2)]
+    for thread in threads:
+        thread.start()
+    started.wait()
+    time.sleep(0.01)
+    profile.close()
+    for thread in threads:
+        thread.join()
+    assert outcomes == ["the profile is closed"] * 2
+    running = 0
+    for event in events:
+        running += {"enter": 1, "leave": -1, "destroy": 0}[event]
+        assert event != "destroy" or running == 0, "destroyed during a call"
+    assert events.count("destroy") == 1
