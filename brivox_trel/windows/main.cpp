@@ -27,6 +27,11 @@ void PrintLineToStdout(std::string_view line) {
 }  // namespace
 
 int main() {
+  // A crash in the engine ends the host at once, and a missing library is
+  // reported on standard error: no system dialog holds a dead host (and the
+  // client's pipes) open until somebody answers it, which a screen-reader
+  // user with no speech cannot do.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
   // Lines end in "\n" alone: the text mode of the C runtime would make it
   // "\r\n", and clients compare the start line exactly.
   _setmode(_fileno(stdout), _O_BINARY);

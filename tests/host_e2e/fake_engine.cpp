@@ -35,6 +35,9 @@
 //                                       (compared as KOI8-R bytes, as the
 //                                       engine gets its text) never returns
 //                                       and never calls back
+//   BRIVOX_FAKE_RECORD_ERROR_MODE=1     initialize first records the host
+//                                       process's error mode ("error mode
+//                                       0x8003")
 //
 // Paced audio: 22,050 samples a second, 16-bit mono, BRIVOX_FAKE_MS_PER_BYTE
 // of it for each byte of text, made on one engine thread of its own while
@@ -69,6 +72,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <mutex>
@@ -557,6 +561,11 @@ void RecordSetting(const char* name, std::int32_t value) {
 FAKE_EXPORT std::int32_t FAKE_EXPORT_CALL initialize() {
   Engine& engine = TheEngine();
   engine.record.Open(EnvironmentValue(L"BRIVOX_FAKE_RECORD"));
+  if (EnvironmentFlag(L"BRIVOX_FAKE_RECORD_ERROR_MODE")) {
+    char line[32];
+    std::snprintf(line, sizeof line, "error mode 0x%04x", static_cast<unsigned>(GetErrorMode()));
+    engine.record.Line(line);
+  }
   engine.init_succeeds = EnvironmentValue(L"BRIVOX_FAKE_INIT") != L"0";
   engine.gate_name = EnvironmentValue(L"BRIVOX_FAKE_GATE");
   engine.gate_at_set_callbacks = EnvironmentFlag(L"BRIVOX_FAKE_GATE_AT_SET_CALLBACKS");

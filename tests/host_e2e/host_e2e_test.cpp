@@ -971,6 +971,15 @@ INSTANTIATE_TEST_SUITE_P(Host, Startup, ::testing::ValuesIn(kStartFailures),
                            return std::string(info.param.name);
                          });
 
+// A crash in the engine must end the host at once: a fault dialog would hold
+// the dead host, and the client's pipes, open until somebody answered it.
+TEST(ErrorMode, NoSystemDialogCanHoldTheHost) {
+  Session session(TestName(), {{L"BRIVOX_FAKE_RECORD_ERROR_MODE", L"1"}});
+  if (!session.Begin()) return;
+  session.ExpectedRecord().insert(session.ExpectedRecord().begin(), "error mode 0x8003");
+  session.Finish();
+}
+
 // ---- the pipes ----------------------------------------------------------------
 
 // What can be read back of a pipe's protection: an access list, protected
