@@ -411,24 +411,20 @@ class DocumentReader {
     return true;
   }
 
-  // Whether [key, value, "first"] asks to run first; false with an error
+  // Whether [key, value, "first"] asks to run first; nothing, with an error,
   // when its third member is anything else.
-  bool RunsFirst(const Json& pair, const PairList& list, const std::string& where, bool& first) {
-    first = pair.size() == 3;
-    if (!first) return true;
+  std::optional<bool> RunsFirst(const Json& pair, const PairList& list, const std::string& where) {
+    if (pair.size() == 2) return false;
     if (!list.can_run_first) {
       Error(where, "expected [key, value]");
-      return false;
-    }
-    if (pair[2] != "first") {
+    } else if (pair[2] != "first") {
       Error(Indexed(where, 2), "expected \"first\"");
-      return false;
-    }
-    if (pair[1].is_null()) {
+    } else if (pair[1].is_null()) {
       Error(Indexed(where, 2), "a removal has no place to run in");
-      return false;
+    } else {
+      return true;
     }
-    return true;
+    return std::nullopt;
   }
 
   // [key, value], [key, null] to remove the key's entries, and in a list
@@ -444,13 +440,13 @@ class DocumentReader {
         Error(where, "expected [key, value]");
         continue;
       }
-      bool first = false;
-      if (!RunsFirst(pair, list, where, first)) continue;
+      const std::optional<bool> first = RunsFirst(pair, list, where);
+      if (!first) continue;
       std::optional<std::u16string> key = Text(pair[0], Indexed(where, 0));
       std::optional<std::u16string> value =
           pair[1].is_null() ? u"" : Text(pair[1], Indexed(where, 1));
       if (!key || !value || !KeyKept(*key, pair[0], list.rule, Indexed(where, 0))) continue;
-      LayerEntry entry{where, Indexed(where, 0), pair[0].dump(), {}, pair[1].is_null(), first};
+      LayerEntry entry{where, Indexed(where, 0), pair[0].dump(), {}, pair[1].is_null(), *first};
       std::optional<TextPair> kept;
       if (entry.remove) {
         entry.key = list.list.key(TextPair{*key, {}});
