@@ -1,5 +1,8 @@
 #include "keyed_lists.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "text_primitives.h"
 
 namespace tarnwick_helper {
@@ -12,6 +15,12 @@ std::u16string FoldedCharacterKey(const TextPair& pair) { return LowerText(TrimT
 // has a key of its own too.
 std::u16string CodeKey(const UnicodeEntry& entry) {
   return {static_cast<char16_t>(entry.code >> 16), static_cast<char16_t>(entry.code)};
+}
+
+const PairList* PairListNamed(std::string_view name) {
+  const auto found = std::find_if(std::begin(kPairLists), std::end(kPairLists),
+                                  [&](const PairList& list) { return name == list.list.name; });
+  return found == std::end(kPairLists) ? nullptr : found;
 }
 
 }  // namespace tarnwick_helper

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,9 @@ inline const PairList kPairLists[] = {
     {{"single_latin", &Profile::single_latin, FoldedCharacterKey, true}, KeyRule::kLetter, false},
     {{"text_symbols", &Profile::text_symbols, FoldedCharacterKey, true}, KeyRule::kSymbol, false},
 };
+
+// The row of the list a document's member names, if any.
+const PairList* PairListNamed(std::string_view name);
 
 inline const KeyedList<UnicodeEntry> kUnicodeList{"unicode", &Profile::unicode, CodeKey, false};
 

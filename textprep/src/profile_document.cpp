@@ -211,8 +211,7 @@ class DocumentReader {
   void Read(const Json& document) {
     if (!document.is_object()) return Error("document", "expected a JSON object");
     for (const auto& [name, value] : document.items()) {
-      const auto pairs = std::find_if(std::begin(kPairLists), std::end(kPairLists),
-                                      [&](const PairList& list) { return name == list.list.name; });
+      const PairList* pairs = PairListNamed(name);
       if (name == "options") {
         Options(value);
       } else if (name == "decimal_point") {
@@ -221,7 +220,7 @@ class DocumentReader {
         Words(value, name, profile_.prepositions);
       } else if (name == "postpositions") {
         Words(value, name, profile_.postpositions);
-      } else if (pairs != std::end(kPairLists)) {
+      } else if (pairs != nullptr) {
         Pairs(value, *pairs);
       } else if (name == "unicode") {
         Unicode(value);
