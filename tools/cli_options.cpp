@@ -20,6 +20,7 @@ const char kUsage[] =
     "                      default; repeat it to layer several, in order\n"
     "  --no-default        start from an empty profile instead of the default\n"
     "  --check             only check the profiles: list every error and warning,\n"
+    "                      and a note for each entry a layer changes;\n"
     "                      exit 1 when a profile has an error\n"
     "  --strict            warnings count as errors (with --check and when loading)\n"
     "Steps:\n"

@@ -18,12 +18,16 @@ ProfileHandle NewProfile() {
   return ProfileHandle(tarnwick_helper_profile_create(), tarnwick_helper_profile_destroy);
 }
 
-void WriteMessages(const std::string& path, const std::u16string& messages, std::ostream& report) {
+// Notes, which say what a layer changes of the layers under it, only matter
+// to an author checking the profiles.
+void WriteMessages(const std::string& path, const std::u16string& messages, bool notes,
+                   std::ostream& report) {
   std::size_t start = 0;
   while (start < messages.size()) {
     std::size_t end = messages.find(u'\n', start);
     if (end == std::u16string::npos) end = messages.size();
-    report << path << ": " << Utf16ToUtf8(messages.substr(start, end - start)) << "\n";
+    const std::u16string line = messages.substr(start, end - start);
+    if (notes || line.rfind(u"note: ", 0) != 0) report << path << ": " << Utf16ToUtf8(line) << "\n";
     start = end + 1;
   }
 }
@@ -80,14 +84,17 @@ bool BuildProfile(const CliOptions& options, tarnwick_helper_profile* profile,
       sound = false;
       continue;
     }
+    // Each layer goes by its path in the notes of the layers above it.
     int size = 1;
-    tarnwick_helper_profile_load_json(twin.get(), json->c_str(), strict, nullptr, 0, &size);
+    tarnwick_helper_profile_load_layer(twin.get(), json->c_str(), path.c_str(), strict, nullptr, 0,
+                                       &size);
     std::u16string messages(static_cast<std::size_t>(size > 0 ? size : 1), u'\0');
-    const int status = tarnwick_helper_profile_load_json(
-        profile, json->c_str(), strict, reinterpret_cast<tarnwick_helper_char*>(messages.data()),
+    const int status = tarnwick_helper_profile_load_layer(
+        profile, json->c_str(), path.c_str(), strict,
+        reinterpret_cast<tarnwick_helper_char*>(messages.data()),
         static_cast<int>(messages.size()), nullptr);
     messages.resize(messages.size() - 1);
-    WriteMessages(path, messages, report);
+    WriteMessages(path, messages, options.check, report);
     if (status != TARNWICK_HELPER_LOAD_OK && status != TARNWICK_HELPER_LOAD_WARNINGS) {
       sound = false;
     }

@@ -237,9 +237,12 @@ class Profile:
 
     def load(self, json_text_or_path: PathOrText, strict: bool = False) -> List[str]:
         """Applies a JSON profile document, given as its text or as a path:
-        its lists are appended and only the options it names are set. Returns
-        the library's warnings (entries it would ignore); with strict they are
-        errors. On errors nothing is applied and ProfileError is raised."""
+        only the options it names are set and its list entries are appended,
+        except that an entry for a key the profile already holds takes that
+        entry's place (a null reading removes it), so a document layered over
+        load_default() changes the default's readings. Returns the library's
+        warnings (entries it would ignore); with strict they are errors. On
+        errors nothing is applied and ProfileError is raised."""
         load_json = self._library.function("tarnwick_helper_profile_load_json")
         check_json = self._library.function("tarnwick_helper_profile_check_json")
         data, source = _document(json_text_or_path)

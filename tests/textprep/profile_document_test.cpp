@@ -87,12 +87,13 @@ const DocumentCase kDocuments[] = {
      u"error: unicode[5]: expected {\"code\": ..., \"in_word\": ..., \"alone\": ...}\n"},
     {R"({"unicode": [{"code": "№", "alone": "номер"}, {"code": 8470, "alone": "знак"}]})",
      TARNWICK_HELPER_LOAD_WARNINGS,
-     u"warning: unicode[1].code: U+2116 has an earlier entry; only the first is used\n"},
+     u"warning: unicode[1].code: U+2116 is also unicode[0], whose reading this one replaces\n"},
     {R"({"dictionary": [["руб.", "рубля"], ["т.е.", "то есть"], ["РУБ.", "рублей"]],
         "latin": [["sh", "ш"], ["SH", "щ"]]})",
      TARNWICK_HELPER_LOAD_WARNINGS,
-     u"warning: dictionary[2][0]: \"РУБ.\" has an earlier entry; only the first is used\n"
-     u"warning: latin[1][0]: \"SH\" has an earlier entry; only the first is used\n"},
+     u"warning: dictionary[2][0]: \"РУБ.\" is also dictionary[0], whose reading this one "
+     u"replaces\n"
+     u"warning: latin[1][0]: \"SH\" is also latin[0], whose reading this one replaces\n"},
     {R"({"single_latin": [["a", "эй"], ["b", "би"], [" A", "а"]], "text_symbols": [["%", "x"], ["%", "y"]]})",
      TARNWICK_HELPER_LOAD_WARNINGS,
      u"warning: single_latin[2][0]: \" A\" is also single_latin[0], whose reading this one "
@@ -216,18 +217,19 @@ TEST(ProfileDocument, DocumentsLayer) {
   EXPECT_EQ(p.unicode[0].in_word, u"номер");
   EXPECT_EQ(p.unicode[0].alone, u"");
 
-  // An entry for a code or a dictionary key the profile already has is never
-  // used: said so. A letter reading given again replaces the earlier one.
+  // An entry for a code or a key the profile already has takes the earlier
+  // entry's place; that is what layering is for, so no warning.
   EXPECT_EQ(Load(profile.get(),
                  R"({"unicode": [{"code": 8470, "alone": "знак"}],
                      "dictionary": [["Т.Е.", "это"]], "single_latin": [["a", "а"]]})",
                  0)
-                .messages,
-            u"warning: unicode[0].code: U+2116 has an earlier entry; only the first is used\n"
-            u"warning: dictionary[0][0]: \"Т.Е.\" has an earlier entry; only the first is used\n");
-  EXPECT_EQ(tarnwick_helper_profile_check_json(R"({"unicode": [{"code": 8470}]})", 0, nullptr, 0,
-                                               nullptr),
+                .status,
             TARNWICK_HELPER_LOAD_OK);
+  const Profile overridden = Contents(profile);
+  ASSERT_EQ(overridden.unicode.size(), 1u);
+  EXPECT_EQ(overridden.unicode[0].alone, u"знак");
+  ASSERT_EQ(overridden.dictionary.size(), 1u);
+  EXPECT_EQ(overridden.dictionary[0].value, u"это");
 }
 
 // A prepared text changes with a loaded document: the compiled form is
@@ -340,12 +342,14 @@ TEST(ProfileDocument, SchemaNamesTheMembersTheLoaderTakes) {
   }
   EXPECT_EQ(options.size(), 6u);
   nlohmann::json unicode_entry = nlohmann::json::object();
-  for (const auto& [name, ignored] : entry.items()) unicode_entry[name] = "x";
+  for (const auto& [name, ignored] : entry.items()) {
+    unicode_entry[name] = name == "remove" ? nlohmann::json(false) : nlohmann::json("x");
+  }
   const std::string json = nlohmann::json{{"unicode", {unicode_entry}}}.dump();
   EXPECT_EQ(tarnwick_helper_profile_check_json(json.c_str(), 1, nullptr, 0, nullptr),
             TARNWICK_HELPER_LOAD_OK)
       << json;
-  EXPECT_EQ(entry.size(), 3u);
+  EXPECT_EQ(entry.size(), 4u);
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ struct Api {
   decltype(&tarnwick_helper_is_core_numeric_separator_ex) is_core_numeric_separator_ex = nullptr;
   decltype(&tarnwick_helper_split_for_synthesis) split_for_synthesis = nullptr;
   decltype(&tarnwick_helper_profile_load_json) profile_load_json = nullptr;
+  decltype(&tarnwick_helper_profile_load_layer) profile_load_layer = nullptr;
   decltype(&tarnwick_helper_profile_check_json) profile_check_json = nullptr;
   decltype(&tarnwick_helper_profile_load_default) profile_load_default = nullptr;
   decltype(&tarnwick_helper_prepare_traced) prepare_traced = nullptr;
@@ -110,6 +111,7 @@ class LoadedLibrary : public ::testing::Environment {
     TARNWICK_RESOLVE(is_core_numeric_separator_ex);
     TARNWICK_RESOLVE(split_for_synthesis);
     TARNWICK_RESOLVE(profile_load_json);
+    TARNWICK_RESOLVE(profile_load_layer);
     TARNWICK_RESOLVE(profile_check_json);
     TARNWICK_RESOLVE(profile_load_default);
     TARNWICK_RESOLVE(prepare_traced);
@@ -769,6 +771,20 @@ TEST(ProfileDocument, LoadedDocumentsLayerOverTheDefault) {
   ExpectText(PrepareWith(profile.Get(), 0), PrepareName("default and dictionary", 0), kInTheHouse,
              L"\x0432\xE000\x0445\x0430\x0442\x0435");
   EXPECT_EQ(api.profile_load_json(nullptr, house, 0, nullptr, 0, nullptr), -1);
+  // A named layer's entry for the same key (ДОМЕ -> избе) takes its place,
+  // with a note that is no warning, even when strict.
+  const char* hut = "{\"dictionary\": [[\"\xD0\x94\xD0\x9E\xD0\x9C\xD0\x95\", "
+                    "\"\xD0\xB8\xD0\xB7\xD0\xB1\xD0\xB5\"]]}";
+  wchar_t note[128] = {};
+  EXPECT_EQ(api.profile_load_layer(profile.Get(), hut, "my.json", 1, note, 128, &size),
+            TARNWICK_HELPER_LOAD_OK);
+  const std::wstring noted = note;
+  EXPECT_EQ(noted.rfind(L"note: dictionary[0] of my.json replaces dictionary[", 0), 0u);
+  EXPECT_EQ(noted.substr(noted.size() - std::min<std::size_t>(noted.size(), 17)),
+            L"] of the profile\n");
+  ExpectText(PrepareWith(profile.Get(), 0), PrepareName("default and two layers", 0), kInTheHouse,
+             L"\x0432\xE000\x0438\x0437\x0431\x0435");
+  EXPECT_EQ(api.profile_load_layer(profile.Get(), hut, nullptr, 0, nullptr, 0, nullptr), -1);
 }
 
 // The traced form: the same result, and the join as one of its steps.

@@ -118,6 +118,39 @@ expect "layered in order" 0 '^prepared:  кот$' -- \
 expect "--no-default" 0 '^prepared:  кошка shop вэ доме$' -- \
   "$cli" --no-default --profile "$scratch/cat.json" "кот shop в доме"
 
+# --- A layer changes, removes and reorders the default's entries -------------------
+profile over.json '{"dictionary": [["Т.Е.", "то бишь"], ["см.", null]], "latin": [["SH", "щ"]],
+  "single_latin": [[" A", "а"]], "text_symbols": [["%", "проц"]], "unicode": [{"code": "№", "alone": "номерок"}]}'
+profile first.json '{"dictionary": [["т.", "тэ", "first"]]}'
+profile later.json '{"dictionary": [["т.", "тэ"]]}'
+profile again.json '{"dictionary": [["т.е.", "так"]]}'
+profile twice.json '{"dictionary": [["кот", "кошка"], ["КОТ", "котик"]]}'
+expect "a layer changes a default reading in each list" 0 '^prepared:  то бишь щоп буква а, 5 проц и номерок$' -- \
+  "$cli" --profile "$scratch/over.json" "т.е. shop буква a, 5% и №"
+expect "a null reading removes a default entry" 0 '^prepared:  эсэм\.$' -- \
+  "$cli" --profile "$scratch/over.json" "см."
+expect "a run-first entry runs before the default's" 0 '^prepared:  тэе\.$' -- \
+  "$cli" --profile "$scratch/first.json" "т.е."
+expect "an appended entry runs after them" 0 '^prepared:  то есть$' -- \
+  "$cli" --profile "$scratch/later.json" "т.е."
+expect "no notes when preparing" 0 '!note:' -- "$cli" --profile "$scratch/over.json" "т.е."
+expect_stdout "check notes an override" 0 \
+  "^$scratch/over.json: note: dictionary\[0\] of $scratch/over.json replaces dictionary\[0\] of the default$" -- \
+  "$cli" --check --profile "$scratch/over.json"
+expect_stdout "check notes a removal" 0 'over.json: note: dictionary\[1\] of .*over.json removes dictionary\[1\] of the default$' -- \
+  "$cli" --check --profile "$scratch/over.json"
+expect_stdout "check notes a character reading" 0 'over.json: note: unicode\[0\] of .*over.json replaces unicode\[0\] of the default$' -- \
+  "$cli" --check --profile "$scratch/over.json"
+expect_stdout "check notes name the earlier layer" 0 \
+  'again.json: note: dictionary\[0\] of .*again.json replaces dictionary\[0\] of .*over.json$' -- \
+  "$cli" --check --profile "$scratch/over.json" --profile "$scratch/again.json"
+expect_stdout "notes pass --strict" 0 'over.json: note: ' -- \
+  "$cli" --check --strict --profile "$scratch/over.json"
+expect_stdout "a key twice in one document still warns" 0 \
+  'twice.json: warning: dictionary\[1\]\[0\]: "КОТ" is also dictionary\[0\], whose reading this one replaces$' -- \
+  "$cli" --check --profile "$scratch/twice.json"
+expect "the later of the two is used" 0 '^prepared:  котик$' -- "$cli" --profile "$scratch/twice.json" "кот"
+
 # --- Faulty profiles: every message names the file and the place -----------------
 profile pair.json '{"dictionary": [["a"]]}'
 profile option.json '{"options": {"use_dictionary": "yes"}}'

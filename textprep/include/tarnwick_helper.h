@@ -125,8 +125,12 @@ TARNWICK_HELPER_API void tarnwick_helper_profile_add_text_symbol(tarnwick_helper
  * tarnwick_helper_profile.schema.json beside this header.
  *
  * tarnwick_helper_profile_load_json applies a NUL-terminated UTF-8 JSON
- * document to `profile`: lists are appended and only the options the document
- * gives are set, so documents layer (the default first, then the user's own).
+ * document to `profile`: only the options the document gives are set, and
+ * its list entries are appended, except that an entry for a key the profile
+ * already holds (in dictionary, latin, single_latin, text_symbols and
+ * unicode, keys compared as the list compares them) takes the earlier
+ * entry's place, so documents layer (the default first, then the user's own,
+ * which may change, remove or reorder the default's entries).
  * strict != 0 turns warnings into errors. Errors are faults of the document;
  * warnings name entries the library would ignore. Messages are UTF-16 lines,
  * each ending in '\n', such as
@@ -137,7 +141,7 @@ TARNWICK_HELPER_API void tarnwick_helper_profile_add_text_symbol(tarnwick_helper
  * *messages_size, when not null, receives their full length + 1 (1 when
  * there are none). The result is one of the statuses below, or -1 when
  * profile or json is null or memory ran out. */
-#define TARNWICK_HELPER_LOAD_OK 0       /* applied; no messages */
+#define TARNWICK_HELPER_LOAD_OK 0       /* applied; no errors or warnings */
 #define TARNWICK_HELPER_LOAD_WARNINGS 1 /* applied; the messages are warnings (never with strict) */
 #define TARNWICK_HELPER_LOAD_ERRORS 2   /* nothing applied, the profile is unchanged; the
                                            messages hold every error and warning */
@@ -145,6 +149,21 @@ TARNWICK_HELPER_API int tarnwick_helper_profile_load_json(tarnwick_helper_profil
                                                           const char* json_utf8, int strict,
                                                           tarnwick_helper_char* messages,
                                                           int capacity, int* messages_size);
+/* The same load, naming the document `layer_utf8` (its file's path, say;
+ * not empty): the profile remembers where each entry came from, and the
+ * messages also hold a note for each entry of an earlier layer that the
+ * document changes, such as
+ *   note: dictionary[3] of my.json replaces dictionary[120] of the default
+ * Notes are neither errors nor warnings: they change no status, strict or
+ * not. The default loaded by tarnwick_helper_profile_load_default is named
+ * "the default"; an entry that came another way is named by its place in
+ * the profile ("dictionary[7] of the profile"). -1 also when layer_utf8 is
+ * null or empty. */
+TARNWICK_HELPER_API int tarnwick_helper_profile_load_layer(tarnwick_helper_profile* profile,
+                                                           const char* json_utf8,
+                                                           const char* layer_utf8, int strict,
+                                                           tarnwick_helper_char* messages,
+                                                           int capacity, int* messages_size);
 /* The same reading without a profile: the same statuses and messages, except
  * for warnings that depend on what a profile already holds. */
 TARNWICK_HELPER_API int tarnwick_helper_profile_check_json(const char* json_utf8, int strict,

@@ -54,7 +54,10 @@ void tarnwick_helper_profile_destroy(tarnwick_helper_profile* profile) { delete 
 
 void tarnwick_helper_profile_clear(tarnwick_helper_profile* profile) {
   // Moving a fresh record in releases the old lists' memory too.
-  ChangeProfile(profile, [](Profile& p) { p = Profile(); });
+  ChangeProfile(profile, [&](Profile& p) {
+    p = Profile();
+    profile->origins.clear();
+  });
 }
 
 void tarnwick_helper_profile_set_options(tarnwick_helper_profile* profile,

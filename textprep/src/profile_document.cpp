@@ -6,10 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
+#include "keyed_lists.h"
 #include "text_primitives.h"
 
 namespace tarnwick_helper {
@@ -204,28 +203,15 @@ class RepeatedMembers {
   std::vector<Frame> frames_;
 };
 
-// What the add functions refuse, and what the pipeline skips or never looks
-// up, decided per list.
-enum class KeyRule {
-  kAny,     // dictionary, latin: any non-empty key
-  kLetter,  // single_latin: looked up by one character, trimmed
-  kSymbol,  // text_symbols: exactly one unit, looked up trimmed
-};
-
 class DocumentReader {
  public:
-  DocumentReader(Profile& profile, std::vector<ProfileMessage>& messages)
-      : profile_(profile), messages_(messages) {
-    for (const UnicodeEntry& entry : profile.unicode) codes_.insert(entry.code);
-    // In these lists the first entry for a key wins, so a key the profile
-    // already holds is never used again.
-    for (const TextPair& pair : profile.dictionary) keys_["dictionary"].emplace(LowerText(pair.key), "");
-    for (const TextPair& pair : profile.latin) keys_["latin"].emplace(LowerText(pair.key), "");
-  }
+  DocumentReader(ProfileEdit& edit, const ReadingOptions& options)
+      : profile_(edit.result), origins_(edit.origins), messages_(edit.messages), options_(options) {}
 
   void Read(const Json& document) {
     if (!document.is_object()) return Error("document", "expected a JSON object");
     for (const auto& [name, value] : document.items()) {
+      const PairList* pairs = PairListNamed(name);
       if (name == "options") {
         Options(value);
       } else if (name == "decimal_point") {
@@ -234,14 +220,8 @@ class DocumentReader {
         Words(value, name, profile_.prepositions);
       } else if (name == "postpositions") {
         Words(value, name, profile_.postpositions);
-      } else if (name == "dictionary") {
-        Pairs(value, name, KeyRule::kAny, profile_.dictionary);
-      } else if (name == "latin") {
-        Pairs(value, name, KeyRule::kAny, profile_.latin);
-      } else if (name == "single_latin") {
-        Pairs(value, name, KeyRule::kLetter, profile_.single_latin);
-      } else if (name == "text_symbols") {
-        Pairs(value, name, KeyRule::kSymbol, profile_.text_symbols);
+      } else if (pairs != nullptr) {
+        Pairs(value, *pairs);
       } else if (name == "unicode") {
         Unicode(value);
       } else {
@@ -344,42 +324,51 @@ class DocumentReader {
     return true;
   }
 
-  void Pairs(const Json& list, const std::string& name, KeyRule rule,
-             std::vector<TextPair>& pairs) {
-    if (!list.is_array()) return Error(name, "expected an array of [key, value] pairs");
-    for (std::size_t i = 0; i < list.size(); ++i) {
+  // Whether [key, value, "first"] asks to run first; nothing, with an error,
+  // when its third member is anything else.
+  std::optional<bool> RunsFirst(const Json& pair, const PairList& list, const std::string& where) {
+    if (pair.size() == 2) return false;
+    if (!list.can_run_first) {
+      Error(where, "expected [key, value]");
+    } else if (pair[2] != "first") {
+      Error(Indexed(where, 2), "expected \"first\"");
+    } else if (pair[1].is_null()) {
+      Error(Indexed(where, 2), "a removal has no place to run in");
+    } else {
+      return true;
+    }
+    return std::nullopt;
+  }
+
+  // [key, value], [key, null] to remove the key's entries, and in a list
+  // whose order matters [key, value, "first"].
+  void Pairs(const Json& json, const PairList& list) {
+    const std::string name = list.list.name;
+    if (!json.is_array()) return Error(name, "expected an array of [key, value] pairs");
+    ListReading<TextPair> reading(list.list, profile_, origins_, options_, messages_);
+    for (std::size_t i = 0; i < json.size(); ++i) {
       const std::string where = Indexed(name, i);
-      const Json& pair = list[i];
-      if (!pair.is_array() || pair.size() != 2) {
+      const Json& pair = json[i];
+      if (!pair.is_array() || pair.size() < 2 || pair.size() > 3) {
         Error(where, "expected [key, value]");
         continue;
       }
+      const std::optional<bool> first = RunsFirst(pair, list, where);
+      if (!first) continue;
       std::optional<std::u16string> key = Text(pair[0], Indexed(where, 0));
-      std::optional<std::u16string> value = Text(pair[1], Indexed(where, 1));
-      if (!key || !value || !KeyKept(*key, pair[0], rule, Indexed(where, 0))) continue;
-      Repeated(name, where, *key, pair[0], rule);
-      pairs.push_back(TextPair{std::move(*key), std::move(*value)});
+      std::optional<std::u16string> value =
+          pair[1].is_null() ? u"" : Text(pair[1], Indexed(where, 1));
+      if (!key || !value || !KeyKept(*key, pair[0], list.rule, Indexed(where, 0))) continue;
+      LayerEntry entry{where, Indexed(where, 0), pair[0].dump(), {}, pair[1].is_null(), *first};
+      std::optional<TextPair> kept;
+      if (entry.remove) {
+        entry.key = list.list.key(TextPair{*key, {}});
+      } else {
+        kept = TextPair{std::move(*key), std::move(*value)};
+      }
+      reading.Add(std::move(entry), std::move(kept));
     }
-  }
-
-  // Warns about a key the list already has, compared as its reader compares
-  // keys. In dictionary and latin the first entry for a key wins (a later one
-  // no longer finds its key); in single_latin and text_symbols the last one
-  // does, which layering relies on, so only a repeat inside one document
-  // loses an entry there.
-  void Repeated(const std::string& name, const std::string& where, const std::u16string& key,
-                const Json& json_key, KeyRule rule) {
-    const std::u16string folded = LowerText(rule == KeyRule::kAny ? key : TrimText(key));
-    if (folded.empty()) return;  // blank: warned about already
-    const auto [earlier, added] = keys_[name].emplace(folded, where);
-    if (added) return;
-    if (rule == KeyRule::kAny) {
-      Warn(Indexed(where, 0), json_key.dump() + " has an earlier entry; only the first is used");
-    } else {
-      Warn(Indexed(where, 0),
-           json_key.dump() + " is also " + earlier->second + ", whose reading this one replaces");
-      earlier->second = where;
-    }
+    reading.Finish(profile_, origins_);
   }
 
   // The unit a unicode entry reads: a number or a one-character string.
@@ -408,8 +397,25 @@ class DocumentReader {
     return std::nullopt;
   }
 
+  // {"code": ..., "remove": true} removes the code's entries; it gives no
+  // reading.
+  std::optional<bool> Removal(const Json& entry, const std::string& where) {
+    if (!entry.contains("remove")) return false;
+    const Json& remove = entry.at("remove");
+    if (!remove.is_boolean()) {
+      Error(where + ".remove", "expected true or false");
+      return std::nullopt;
+    }
+    if (remove.get<bool>() && (entry.contains("in_word") || entry.contains("alone"))) {
+      Error(where, "a removal gives no reading");
+      return std::nullopt;
+    }
+    return remove.get<bool>();
+  }
+
   void Unicode(const Json& list) {
     if (!list.is_array()) return Error("unicode", "expected an array of entries");
+    ListReading<UnicodeEntry> reading(kUnicodeList, profile_, origins_, options_, messages_);
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string where = Indexed("unicode", i);
       const Json& entry = list[i];
@@ -419,7 +425,7 @@ class DocumentReader {
       }
       bool known = true;
       for (const auto& [name, value] : entry.items()) {
-        if (name != "code" && name != "in_word" && name != "alone") {
+        if (name != "code" && name != "in_word" && name != "alone" && name != "remove") {
           Error(where + "." + MemberName(name), "unknown member");
           known = false;
         }
@@ -428,30 +434,32 @@ class DocumentReader {
           entry.contains("in_word") ? Text(entry.at("in_word"), where + ".in_word") : u"";
       const std::optional<std::u16string> alone =
           entry.contains("alone") ? Text(entry.at("alone"), where + ".alone") : u"";
+      const std::optional<bool> remove = Removal(entry, where);
       if (!entry.contains("code")) {
         Error(where, "missing member \"code\"");
         continue;
       }
       const std::optional<std::uint32_t> code = Code(entry.at("code"), where + ".code");
-      if (!known || !in_word || !alone || !code) continue;
-      if (!codes_.insert(*code).second) {
-        Warn(where + ".code", CodeName(*code) + " has an earlier entry; only the first is used");
-      }
-      profile_.unicode.push_back(UnicodeEntry{*code, *in_word, *alone});
+      if (!known || !in_word || !alone || !remove || !code) continue;
+      UnicodeEntry read{*code, *in_word, *alone};
+      LayerEntry layered{where, where + ".code", CodeName(*code), CodeKey(read), *remove, false};
+      reading.Add(std::move(layered),
+                  *remove ? std::nullopt : std::optional<UnicodeEntry>(std::move(read)));
     }
+    reading.Finish(profile_, origins_);
   }
 
   Profile& profile_;
+  EntryOrigins& origins_;
   std::vector<ProfileMessage>& messages_;
-  std::unordered_set<std::uint32_t> codes_;  // codes that already have an entry
-  // Per list, the folded keys met so far and where (empty: in the profile).
-  std::unordered_map<std::string, std::unordered_map<std::u16string, std::string>> keys_;
+  const ReadingOptions& options_;
 };
 
 }  // namespace
 
-ProfileEdit ReadProfileDocument(std::string_view json, bool strict, const Profile& base) {
-  ProfileEdit edit{base, {}};
+ProfileEdit ReadProfileDocument(std::string_view json, const ReadingOptions& options,
+                                const Profile& base, const EntryOrigins& base_origins) {
+  ProfileEdit edit{base, base_origins, {}};
   Json document;
   try {
     document = Json::parse(json.begin(), json.end(), RepeatedMembers(edit.messages));
@@ -462,9 +470,14 @@ ProfileEdit ReadProfileDocument(std::string_view json, bool strict, const Profil
     edit.messages.push_back(
         ProfileMessage{Severity::kError, "document", "not valid JSON: " + ReasonOf(e.what())});
   }
-  if (!HasErrors(edit.messages)) DocumentReader(edit.result, edit.messages).Read(document);
-  if (strict) {
-    for (ProfileMessage& message : edit.messages) message.severity = Severity::kError;
+  // A layer's name is a file's name, which may be in any encoding.
+  ReadingOptions named = options;
+  named.layer = WellFormed(options.layer);
+  if (!HasErrors(edit.messages)) DocumentReader(edit, named).Read(document);
+  if (options.strict) {
+    for (ProfileMessage& message : edit.messages) {
+      if (message.severity == Severity::kWarning) message.severity = Severity::kError;
+    }
   }
   return edit;
 }
@@ -478,8 +491,17 @@ bool HasErrors(const std::vector<ProfileMessage>& messages) {
 std::u16string MessageLines(const std::vector<ProfileMessage>& messages) {
   std::string lines;
   for (const ProfileMessage& message : messages) {
-    lines += message.severity == Severity::kError ? "error: " : "warning: ";
-    lines += message.where + ": " + message.what + "\n";
+    switch (message.severity) {
+      case Severity::kError:
+        lines += "error: " + message.where + ": " + message.what + "\n";
+        break;
+      case Severity::kWarning:
+        lines += "warning: " + message.where + ": " + message.what + "\n";
+        break;
+      case Severity::kNote:
+        lines += "note: " + message.where + " " + message.what + "\n";
+        break;
+    }
   }
   return Utf16Of(lines);
 }

@@ -56,9 +56,8 @@ def test_a_document_from_a_file(profile, tmp_path):
     path = tmp_path / "profile.json"
     path.write_text('\n  {"dictionary": [["дом", "здание"]]}', encoding="utf-8")
     assert profile.load(path) == []
-    # A path as str; the lists are appended, so the key is there already.
-    assert profile.load(str(path)) == [
-        'warning: dictionary[0][0]: "дом" has an earlier entry; only the first is used']
+    # A path as str; its entry takes the place of the one loaded before.
+    assert profile.load(str(path)) == []
     assert profile.prepare("дом") == "здание"
 
 
@@ -108,6 +107,42 @@ def test_messages_longer_than_the_first_buffer_come_whole(profile, library):
 def test_documents_that_cannot_reach_the_library(source, error, message, profile):
     with pytest.raises(error, match=message):
         profile.load(source)
+
+
+@pytest.fixture
+def default(library):
+    needs(library, DEFAULT_LOADER)
+    with tarnwick.Profile(library) as layered:
+        layered.load_default()
+        yield layered
+
+
+# A layer over the default: a text the default reads, its reading there, and
+# the layer's reading instead.
+@pytest.mark.parametrize("layer,text,by_default,by_layer", [
+    ('{"dictionary": [["Т.Е.", "то бишь"]]}', "т.е.", "то есть", "то бишь"),
+    ('{"latin": [["SH", "щ"]]}', "shop", "шоп", "щоп"),
+    ('{"single_latin": [[" A", "а"]]}', "буква a", "буква эй", "буква а"),
+    ('{"text_symbols": [["%", "проц"]]}', "5%", "5 процент", "5 проц"),
+    ('{"unicode": [{"code": 8470, "alone": "номерок"}]}', "и №", "и знак номера", "и номерок"),
+    ('{"dictionary": [["см.", null]]}', "см.", "смотри", "эсэм."),
+    ('{"unicode": [{"code": "№", "remove": true}]}', "и №", "и знак номера", "и №"),
+    ('{"dictionary": [["т.", "тэ", "first"]]}', "т.е.", "то есть", "тэе."),
+])
+def test_a_layer_changes_a_default_reading(default, layer, text, by_default, by_layer):
+    assert default.prepare(text) == by_default
+    assert default.load(layer, strict=True) == []
+    assert default.prepare(text) == by_layer
+
+
+def test_a_key_twice_in_one_layer_still_warns(default):
+    warnings = default.load('{"latin": [["sh", "с"], ["Sh", "щ"]]}')
+    assert warnings == ['warning: latin[1][0]: "Sh" is also latin[0], whose reading this one '
+                        'replaces']
+    assert default.prepare("shop") == "щоп"
+    with pytest.raises(tarnwick.ProfileError):
+        default.load('{"latin": [["sh", "с"], ["Sh", "ш"]]}', strict=True)
+    assert default.prepare("shop") == "щоп"
 
 
 def test_the_default_profile_is_the_shipped_file(library):

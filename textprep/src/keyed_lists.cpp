@@ -1,0 +1,26 @@
+#include "keyed_lists.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "text_primitives.h"
+
+namespace tarnwick_helper {
+
+std::u16string FoldedKey(const TextPair& pair) { return LowerText(pair.key); }
+
+std::u16string FoldedCharacterKey(const TextPair& pair) { return LowerText(TrimText(pair.key)); }
+
+// Two units, so that a code beyond U+FFFF (which the add function takes)
+// has a key of its own too.
+std::u16string CodeKey(const UnicodeEntry& entry) {
+  return {static_cast<char16_t>(entry.code >> 16), static_cast<char16_t>(entry.code)};
+}
+
+const PairList* PairListNamed(std::string_view name) {
+  const auto found = std::find_if(std::begin(kPairLists), std::end(kPairLists),
+                                  [&](const PairList& list) { return name == list.list.name; });
+  return found == std::end(kPairLists) ? nullptr : found;
+}
+
+}  // namespace tarnwick_helper
