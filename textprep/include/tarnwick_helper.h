@@ -234,10 +234,12 @@ TARNWICK_HELPER_API int tarnwick_helper_split_for_synthesis(
     int* ends, int* pauses, int capacity);
 
 /* The same cut with flags. TARNWICK_HELPER_SPLIT_KEEP_WORDS makes no cut
- * before a letter or a digit: neither at a break character nor at a
- * notation's separator, so that "www.example.org", "file.txt", "т.е." and
- * "3.14" stay one chunk while "Привет. Как" is still cut after the full stop.
- * With flags 0 it gives what tarnwick_helper_split_for_synthesis gives. */
+ * directly before a letter or a digit, and none at a character that belongs
+ * to a notation (web address punctuation, a separator inside a number), break
+ * character or not: "www.example.org", "http://x.org/a", "file.txt", "т.е.",
+ * "3.14" and "10:30" stay one chunk, while "Привет. Как" is still cut after
+ * the full stop. With flags 0 it gives what tarnwick_helper_split_for_synthesis
+ * gives. */
 #define TARNWICK_HELPER_SPLIT_KEEP_WORDS 1
 TARNWICK_HELPER_API int tarnwick_helper_split_for_synthesis_ex(
     const tarnwick_helper_char* text, const tarnwick_helper_char* primary_breaks, int primary_pause,
