@@ -60,6 +60,21 @@ TEST(SpellAcronyms, TheGuideSpellsWhatCannotBeReadAsAWord) {
   for (const auto& c : cases) EXPECT_EQ(Spell(c.in, true), c.out) << int(&c - cases);
 }
 
+// Next to a capital word longer than five letters the text is written in
+// capitals: the guide leaves its short words alone, the list does not.
+TEST(SpellAcronyms, TextInCapitalsKeepsItsShortWords) {
+  const AcronymCase cases[] = {
+      {u"ВНИМАНИЕ ВСЕМ!", u"ВНИМАНИЕ ВСЕМ!"},
+      {u"ОН ПРИШЁЛ", u"ОН ПРИШЁЛ"},
+      {u"СРОЧНО: США и ООН", u"СРОЧНО: США и о о эн"},
+      {u"USB ВНИМАНИЕ", u"USB ВНИМАНИЕ"},
+      {u"USB Внимание ООН", u"ю эс би Внимание о о эн"},
+      {u"ООН ОБЪЯВИЛА", u"ООН ОБЪЯВИЛА"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Spell(c.in, true), c.out) << int(&c - cases);
+  EXPECT_EQ(Spell(u"ООН ОБЪЯВИЛА", true, {{u"ООН", true}}), u"о о эн ОБЪЯВИЛА");
+}
+
 TEST(SpellAcronyms, ConsonantWordsAreSpelledHereWhenTheirStepIsOff) {
   EXPECT_EQ(Spell(u"ФСБ", true, {}, 0), u"эф эс бэ");
   EXPECT_EQ(Spell(u"ФСБ", true, {}, 1), u"ФСБ");
@@ -86,6 +101,14 @@ TEST(SpellAcronyms, LongInputsGiveTheExpectedText) {
   EXPECT_EQ(Spell(text, true, {{u"ООН", true}}), spelled);
   const std::u16string capitals(500000, u'U');
   EXPECT_EQ(Spell(capitals, true, {{u"ООН", true}}), capitals);
+  // Every word reads ahead, across a long gap.
+  std::u16string gaps;
+  std::u16string gaps_spelled;
+  for (int i = 0; i < 20000; ++i) {
+    gaps += u"USB" + std::u16string(20, u' ');
+    gaps_spelled += u"ю эс би" + std::u16string(20, u' ');
+  }
+  EXPECT_EQ(Spell(gaps, true), gaps_spelled);
 }
 
 }  // namespace

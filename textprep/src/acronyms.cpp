@@ -6,7 +6,9 @@
 // word without a vowel always has two consonants side by side). A strict
 // alternation of consonants and vowels (NASA, НАТО) is read as a word. A
 // Russian word without a vowel is left to the consonant-word step when that
-// is on, which writes it as Russian writes a spelled abbreviation.
+// is on, which writes it as Russian writes a spelled abbreviation. Next to a
+// capital word of more than five letters the guide is not asked: the text is
+// written in capitals (ВНИМАНИЕ ВСЕМ), and its short words are words.
 //
 // A spelled word becomes its letter names set apart by single spaces: Latin
 // letters by the letter map (the profile's single_latin), Russian letters by
@@ -15,7 +17,8 @@
 // word that a later stage would spell again.
 //
 // Cost: one pass; each word is looked up once (only when the list is not
-// empty) and spelled in time linear in its length.
+// empty) and spelled in time linear in its length; a word the guide would
+// spell reads ahead to the end of the next word, once.
 #include <string>
 
 #include "letter_readings.h"
@@ -70,20 +73,36 @@ bool HasVowel(std::u16string_view word) {
   return false;
 }
 
-bool Spells(std::u16string_view word, const WorkingProfile& w) {
-  if (!IsAcronymWord(word)) return false;
+enum class Decision { kSpell, kRead, kGuideSpells };
+
+Decision Decide(std::u16string_view word, const WorkingProfile& w) {
+  if (!IsAcronymWord(word)) return Decision::kRead;
   if (!w.acronyms.empty()) {
     const auto found = w.acronyms.find(std::u16string(word));
-    if (found != w.acronyms.end()) return found->second;
+    if (found != w.acronyms.end()) return found->second ? Decision::kSpell : Decision::kRead;
   }
-  if (!w.spell_acronyms) return false;
+  if (!w.spell_acronyms) return Decision::kRead;
   // A Russian word without a vowel keeps the written form of a spelled
   // abbreviation (ФСБ, эфэсбэ) that the consonant-word step gives it.
   if (w.spell_consonant_words != 0 && CapitalScript(word[0]) == Script::kRussian &&
       !HasVowel(word)) {
-    return false;
+    return Decision::kRead;
   }
-  return GuideSpells(word);
+  return GuideSpells(word) ? Decision::kGuideSpells : Decision::kRead;
+}
+
+// A capital word longer than any the guide spells marks text written in
+// capitals, whose short words (ВСЕМ, ОН) are words, not acronyms.
+bool IsShouted(std::u16string_view word) {
+  return word.size() > kLongestGuessed && IsAcronymWord(word);
+}
+
+// The first word at or after `from`; empty when there is none.
+std::u16string_view NextWord(std::u16string_view text, std::size_t from) {
+  while (from < text.size() && !IsWordUnit(text[from])) ++from;
+  std::size_t end = from;
+  while (end < text.size() && IsWordUnit(text[end])) ++end;
+  return text.substr(from, end - from);
 }
 
 // A letter without a reading stays as it is; an empty reading writes
@@ -110,6 +129,7 @@ std::u16string SpellAcronyms(std::u16string_view text, const WorkingProfile& w,
                              std::u16string out) {
   out.clear();
   out.reserve(text.size());
+  bool previous_shouted = false;
   std::size_t i = 0;
   while (i < text.size()) {
     if (!IsWordUnit(text[i])) {
@@ -120,11 +140,18 @@ std::u16string SpellAcronyms(std::u16string_view text, const WorkingProfile& w,
     const std::size_t begin = i;
     while (i < text.size() && IsWordUnit(text[i])) ++i;
     const std::u16string_view word = text.substr(begin, i - begin);
-    if (Spells(word, w)) {
+    const Decision decision = Decide(word, w);
+    // Only a word the guide would spell looks at the next one, so the gap
+    // and the word after it are read at most once more.
+    const bool spell = decision == Decision::kSpell ||
+                       (decision == Decision::kGuideSpells && !previous_shouted &&
+                        !IsShouted(NextWord(text, i)));
+    if (spell) {
       AppendLetterNames(out, word, w);
     } else {
       out.append(word);
     }
+    previous_shouted = IsShouted(word);
   }
   return out;
 }
