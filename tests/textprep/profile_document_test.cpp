@@ -111,6 +111,33 @@ const DocumentCase kDocuments[] = {
      u"error: options: expected an object\nerror: decimal_point: expected a string\n"
      u"error: latin: expected an array of [key, value] pairs\n"
      u"error: unicode: expected an array of entries\n"},
+    {R"({"words": [["Chrome", "хром"], ["", "x"], ["e-mail", "имейл"], ["CHROME", "кром"],
+                   ["caf\u00e9", "кафе"], ["Win10", "виндоус десять"]]})",
+     TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: words[1][0]: empty key\n"
+     u"warning: words[2][0]: \"e-mail\" holds a character that is neither a letter nor a digit, "
+     u"so it never matches a whole word\n"
+     u"warning: words[3][0]: \"CHROME\" is also words[0], whose reading this one replaces\n"
+     u"warning: words[4][0]: \"café\" holds a character that is neither a letter nor a digit, "
+     u"so it never matches a whole word\n"},
+    {R"({"acronyms": [["НАТО", "read"], ["Nato", "spell"], ["U", "spell"], ["UФ", "read"],
+                      ["НАТО", "spell"], ["ООН", "yes"], ["ООН"], 5]})",
+     TARNWICK_HELPER_LOAD_ERRORS,
+     u"warning: acronyms[1][0]: \"Nato\" is not a word of two or more capitals of one script "
+     u"(Latin or Russian), so it never matches\n"
+     u"warning: acronyms[2][0]: \"U\" is not a word of two or more capitals of one script "
+     u"(Latin or Russian), so it never matches\n"
+     u"warning: acronyms[3][0]: \"UФ\" is not a word of two or more capitals of one script "
+     u"(Latin or Russian), so it never matches\n"
+     u"warning: acronyms[4][0]: \"НАТО\" is also acronyms[0], whose reading this one replaces\n"
+     u"error: acronyms[5][1]: expected \"spell\", \"read\" or null\n"
+     u"error: acronyms[6]: expected [word, \"spell\" | \"read\"]\n"
+     u"error: acronyms[7]: expected [word, \"spell\" | \"read\"]\n"},
+    {R"({"options": {"spell_acronyms": "on"}, "words": {}, "acronyms": "x"})",
+     TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: options.spell_acronyms: expected true, false or an integer\n"
+     u"error: words: expected an array of [key, value] pairs\n"
+     u"error: acronyms: expected an array of [word, \"spell\" | \"read\"] pairs\n"},
     {R"({"prepositionz": []})", TARNWICK_HELPER_LOAD_ERRORS,
      u"error: prepositionz: unknown member\n"},
     {R"({"a\nb": 1, "options": {"": 1, "x y": 2}, "unicode": [{"code": 65, "\"": 3}]})",
@@ -232,6 +259,39 @@ TEST(ProfileDocument, DocumentsLayer) {
   EXPECT_EQ(overridden.dictionary[0].value, u"это");
 }
 
+// Words and acronyms layer like the other keyed lists: a later document's
+// entry for a word takes the earlier entry's place, a new word is appended,
+// and a null reading removes a word.
+TEST(ProfileDocument, WordsAndAcronymsLayer) {
+  ProfileHandle profile(tarnwick_helper_profile_create());
+  ASSERT_EQ(Load(profile.get(),
+                 R"({"options": {"spell_acronyms": true},
+                     "words": [["chrome", "хром"], ["edge", "эдж"]],
+                     "acronyms": [["НАТО", "read"], ["ОПЕК", "read"]]})",
+                 0)
+                .status,
+            TARNWICK_HELPER_LOAD_OK);
+  EXPECT_EQ(Load(profile.get(),
+                 R"({"words": [["Chrome", "кром"], ["google", "гугл"], ["EDGE", null]],
+                     "acronyms": [["НАТО", "spell"], ["ООН", "spell"], ["ОПЕК", null]]})",
+                 0)
+                .messages,
+            u"");
+  const Profile p = Contents(profile);
+  EXPECT_TRUE(p.spell_acronyms);
+  ASSERT_EQ(p.words.size(), 2u);
+  EXPECT_EQ(p.words[0].key, u"Chrome");
+  EXPECT_EQ(p.words[0].value, u"кром");
+  EXPECT_EQ(p.words[1].key, u"google");
+  ASSERT_EQ(p.acronyms.size(), 2u);
+  EXPECT_EQ(p.acronyms[0].word, u"НАТО");
+  EXPECT_TRUE(p.acronyms[0].spell);
+  EXPECT_EQ(p.acronyms[1].word, u"ООН");
+  EXPECT_EQ(Load(profile.get(), R"({"options": {"spell_acronyms": 0}})", 0).status,
+            TARNWICK_HELPER_LOAD_OK);
+  EXPECT_FALSE(Contents(profile).spell_acronyms);
+}
+
 // A prepared text changes with a loaded document: the compiled form is
 // dropped.
 TEST(ProfileDocument, PreparationSeesALoadedDocument) {
@@ -323,6 +383,7 @@ TEST(ProfileDocument, SchemaNamesTheMembersTheLoaderTakes) {
     if (member == "decimal_point") return ",";
     if (member == "prepositions" || member == "postpositions") return {"в"};
     if (member == "unicode") return nlohmann::json::array();
+    if (member == "acronyms") return nlohmann::json::array({{"AB", "spell"}});
     return nlohmann::json::array({{"a", "б"}});
   };
   std::size_t top = 0;
@@ -333,14 +394,14 @@ TEST(ProfileDocument, SchemaNamesTheMembersTheLoaderTakes) {
         << json;
     ++top;
   }
-  EXPECT_EQ(top, 9u);
+  EXPECT_EQ(top, 11u);
   for (const auto& [option, ignored] : options.items()) {
     const std::string json = nlohmann::json{{"options", {{option, true}}}}.dump();
     EXPECT_EQ(tarnwick_helper_profile_check_json(json.c_str(), 1, nullptr, 0, nullptr),
               TARNWICK_HELPER_LOAD_OK)
         << json;
   }
-  EXPECT_EQ(options.size(), 6u);
+  EXPECT_EQ(options.size(), 7u);
   nlohmann::json unicode_entry = nlohmann::json::object();
   for (const auto& [name, ignored] : entry.items()) {
     unicode_entry[name] = name == "remove" ? nlohmann::json(false) : nlohmann::json("x");

@@ -17,6 +17,8 @@ std::u16string CodeKey(const UnicodeEntry& entry) {
   return {static_cast<char16_t>(entry.code >> 16), static_cast<char16_t>(entry.code)};
 }
 
+std::u16string AcronymKey(const AcronymRule& rule) { return rule.word; }
+
 const PairList* PairListNamed(std::string_view name) {
   const auto found = std::find_if(std::begin(kPairLists), std::end(kPairLists),
                                   [&](const PairList& list) { return name == list.list.name; });

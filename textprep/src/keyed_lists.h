@@ -23,6 +23,7 @@ enum class KeyRule {
   kAny,     // dictionary, latin: any non-empty key
   kLetter,  // single_latin: looked up by one character, trimmed
   kSymbol,  // text_symbols: exactly one unit, looked up trimmed
+  kWord,    // words: letters and digits only, matched as a whole word
 };
 
 // A list read by key, as layering sees it.
@@ -41,10 +42,11 @@ struct PairList {
 };
 
 // Keys as the lists compare them: folded; trimmed and folded (the lists
-// looked up by one character); a unicode entry's code.
+// looked up by one character); a unicode entry's code; an acronym as written.
 std::u16string FoldedKey(const TextPair& pair);
 std::u16string FoldedCharacterKey(const TextPair& pair);
 std::u16string CodeKey(const UnicodeEntry& entry);
+std::u16string AcronymKey(const AcronymRule& rule);
 
 // The lists of [key, value] pairs. A later list of pairs is one more row:
 // its member's name, its Profile list, its key as the list compares it,
@@ -55,12 +57,14 @@ inline const PairList kPairLists[] = {
     {{"latin", &Profile::latin, FoldedKey, false}, KeyRule::kAny, false},
     {{"single_latin", &Profile::single_latin, FoldedCharacterKey, true}, KeyRule::kLetter, false},
     {{"text_symbols", &Profile::text_symbols, FoldedCharacterKey, true}, KeyRule::kSymbol, false},
+    {{"words", &Profile::words, FoldedKey, false}, KeyRule::kWord, false},
 };
 
 // The row of the list a document's member names, if any.
 const PairList* PairListNamed(std::string_view name);
 
 inline const KeyedList<UnicodeEntry> kUnicodeList{"unicode", &Profile::unicode, CodeKey, false};
+inline const KeyedList<AcronymRule> kAcronymList{"acronyms", &Profile::acronyms, AcronymKey, false};
 
 // One keyed list being read: the document's readings and their layering
 // over the list as it was.

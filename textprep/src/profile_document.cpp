@@ -10,6 +10,7 @@
 
 #include "keyed_lists.h"
 #include "text_primitives.h"
+#include "whole_words.h"
 
 namespace tarnwick_helper {
 
@@ -224,6 +225,8 @@ class DocumentReader {
         Pairs(value, *pairs);
       } else if (name == "unicode") {
         Unicode(value);
+      } else if (name == "acronyms") {
+        Acronyms(value);
       } else {
         Error(MemberName(name), "unknown member");
       }
@@ -258,6 +261,7 @@ class DocumentReader {
     if (name == "read_text_symbols") return &profile_.read_text_symbols;
     if (name == "join_prepositions_to_numbers") return &profile_.join_prepositions_to_numbers;
     if (name == "join_postpositions_to_numbers") return &profile_.join_postpositions_to_numbers;
+    if (name == "spell_acronyms") return &profile_.spell_acronyms;
     return nullptr;
   }
 
@@ -315,6 +319,12 @@ class DocumentReader {
       return false;
     }
     if (rule == KeyRule::kAny) return true;
+    if (rule == KeyRule::kWord) {
+      if (IsWordKey(key)) return true;
+      Warn(where, json_key.dump() + " holds a character that is neither a letter nor a digit, "
+                                    "so it never matches a whole word");
+      return false;
+    }
     const std::u16string trimmed = TrimText(key);
     if (trimmed.empty()) {
       Warn(where, "blank key");
@@ -367,6 +377,40 @@ class DocumentReader {
         kept = TextPair{std::move(*key), std::move(*value)};
       }
       reading.Add(std::move(entry), std::move(kept));
+    }
+    reading.Finish(profile_, origins_);
+  }
+
+  // Pairs [word, "spell" | "read"], and [word, null] to remove the word's
+  // entry; the word is matched with its case, so repeats are too.
+  void Acronyms(const Json& list) {
+    if (!list.is_array()) {
+      return Error("acronyms", R"(expected an array of [word, "spell" | "read"] pairs)");
+    }
+    ListReading<AcronymRule> reading(kAcronymList, profile_, origins_, options_, messages_);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string where = Indexed("acronyms", i);
+      const Json& pair = list[i];
+      if (!pair.is_array() || pair.size() != 2) {
+        Error(where, R"(expected [word, "spell" | "read"])");
+        continue;
+      }
+      std::optional<std::u16string> word = Text(pair[0], Indexed(where, 0));
+      const Json& how = pair[1];
+      const bool remove = how.is_null();
+      const bool known_how = remove || (how.is_string() && (how == "spell" || how == "read"));
+      if (!known_how) Error(Indexed(where, 1), R"(expected "spell", "read" or null)");
+      if (!word || !known_how) continue;
+      if (!IsAcronymWord(*word)) {
+        Warn(Indexed(where, 0), pair[0].dump() +
+                                    " is not a word of two or more capitals of one script "
+                                    "(Latin or Russian), so it never matches");
+        continue;
+      }
+      AcronymRule rule{std::move(*word), how == "spell"};
+      LayerEntry entry{where, Indexed(where, 0), pair[0].dump(), AcronymKey(rule), remove, false};
+      reading.Add(std::move(entry),
+                  remove ? std::nullopt : std::optional<AcronymRule>(std::move(rule)));
     }
     reading.Finish(profile_, origins_);
   }

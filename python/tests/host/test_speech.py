@@ -416,6 +416,21 @@ def test_a_text_too_long_for_one_command_is_cut_at_spaces(speech_maker, profile,
         sum(2 * ((len(part) * 22050 + 999) // 1000) for part in texts)
 
 
+def test_an_address_a_number_and_an_abbreviation_get_no_pause_inside(speech_maker, record):
+    speech = speech_maker()
+    number = speech.speak(["www.example.org, т.е. 3.14. Да"])
+    received = []
+    for event in speech.events(timeout=TIMEOUT):
+        received.append(event)
+        if event == UtteranceDone(number):
+            break
+    # Cut only after the comma and the last full stop, which a space follows.
+    assert [event for event in received if isinstance(event, SpeechPause)] == [
+        SpeechPause(200, number), SpeechPause(400, number)]
+    texts = engine_texts(record)
+    assert len(texts) == 3 and texts[0].endswith(b",") and texts[1].endswith(b".")
+
+
 # ---- faults and the end ------------------------------------------------------
 
 def test_after_repeated_deaths_the_host_rests_then_starts_again(speech_maker, profile, record):
