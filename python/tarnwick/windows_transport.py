@@ -168,6 +168,7 @@ class WindowsTransport(Transport):
         self._job = None
         self._process = None
         self._process_id: Optional[int] = None
+        self._status: Optional[int] = None
         self._stream_ends = []  # this process's ends of the host's stdout and stderr
         self._stdout = CapturedStream()
         self._stderr = CapturedStream()
@@ -248,6 +249,8 @@ class WindowsTransport(Transport):
         return self._stderr.text(timeout)
 
     def wait(self, timeout):
+        if self._status is not None:  # kept after close() released the process
+            return self._status
         milliseconds = _INFINITE if timeout is None else min(int(timeout * 1000), _INFINITE - 1)
         waited = self._kernel32.WaitForSingleObject(self._process, milliseconds)
         if waited == _WAIT_TIMEOUT:
@@ -255,7 +258,8 @@ class WindowsTransport(Transport):
         status = wintypes.DWORD()
         _check(waited == _WAIT_OBJECT_0 and self._kernel32.GetExitCodeProcess(
             self._process, ctypes.byref(status)), "waiting for the host")
-        return status.value
+        self._status = status.value
+        return self._status
 
     def kill(self):
         if self._process is not None and self.wait(0) is None:

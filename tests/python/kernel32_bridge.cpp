@@ -226,6 +226,15 @@ const Function kFunctions[] = {
        answer.Result(CreateNamedPipeW(Text(a[0]), Dword(a[1]), Dword(a[2]), Dword(a[3]),
                                       Dword(a[4]), Dword(a[5]), Dword(a[6]), nullptr));
      }},
+    {"DisconnectNamedPipe", 1, [](std::vector<Value>& a, Answer& answer) {
+       answer.Result(DisconnectNamedPipe(Handle(a[0])));
+     }},
+    // name: a manual-reset event, not set
+    {"CreateEventW", 1, [](std::vector<Value>& a, Answer& answer) {
+       answer.Result(CreateEventW(nullptr, TRUE, FALSE, Text(a[0])));
+     }},
+    {"SetEvent", 1,
+     [](std::vector<Value>& a, Answer& answer) { answer.Result(SetEvent(Handle(a[0]))); }},
     {"ConnectNamedPipe", 1, [](std::vector<Value>& a, Answer& answer) {
        answer.Result(ConnectNamedPipe(Handle(a[0]), nullptr));
      }},
