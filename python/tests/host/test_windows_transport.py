@@ -86,6 +86,20 @@ def test_a_failed_read_is_raised(windows_kernel32):
         transport.read()
 
 
+@pytest.mark.parametrize("kind", ["missing", "a file"])
+def test_a_pipe_that_cannot_be_opened_or_asked_is_named(kind, windows_kernel32, tmp_path):
+    if kind == "missing":
+        name, what, code = r"\\.\pipe\tarnwick_no_such_pipe", "", 2
+    else:  # opens, but has no server to ask about
+        (tmp_path / "output").write_bytes(b"")
+        name, what, code = str(tmp_path / "output"), ": the process ID of its server", 50
+    transport = WindowsTransport()
+    with pytest.raises(OSError) as failure:
+        transport.open_pipes(r"\\.\pipe\tarnwick_unused", name)
+    assert str(failure.value) == (
+        f"{name}{what}: {windows_kernel32.format_error(code)} (error {code})")
+
+
 def started(kernel32, host_folders, **settings):
     transport = WindowsTransport(host_environment(kernel32, **settings))
     process_id = transport.start(str(host_folders / "engine" / "brivox_trel.exe"))
