@@ -12,7 +12,8 @@ text, nor the host with this process's rights:
   the client is, never act as it.
 
 The host is started suspended and let run only once it is in the job. Its
-standard streams are anonymous pipes, read to their end by a thread each."""
+standard streams are anonymous pipes, read to their end by a thread each;
+it inherits their two write ends and no other handle of this process."""
 
 import ctypes
 import os
@@ -36,6 +37,8 @@ _STARTF_USESTDHANDLES = 0x100
 _CREATE_SUSPENDED = 0x4
 _CREATE_UNICODE_ENVIRONMENT = 0x400
 _CREATE_NO_WINDOW = 0x08000000
+_EXTENDED_STARTUPINFO_PRESENT = 0x00080000
+_PROC_THREAD_ATTRIBUTE_HANDLE_LIST = 0x00020002
 _JOB_OBJECT_EXTENDED_LIMIT_INFORMATION = 9
 _JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE = 0x2000
 _INFINITE = 0xFFFFFFFF
@@ -46,11 +49,6 @@ _ERROR_MORE_DATA = 234
 _ERROR_PIPE_NOT_CONNECTED = 233
 _INVALID_HANDLE_VALUE = ctypes.c_void_p(-1).value
 _READ_SIZE = 65536
-
-# Handles are made inheritable only while one host is started, so that no
-# other host started at the same time by this module inherits them.
-_start_lock = threading.Lock()
-
 
 class _SecurityAttributes(ctypes.Structure):
     _fields_ = [("nLength", wintypes.DWORD), ("lpSecurityDescriptor", wintypes.LPVOID),
@@ -67,6 +65,10 @@ class _StartupInfo(ctypes.Structure):
                 ("wShowWindow", wintypes.WORD), ("cbReserved2", wintypes.WORD),
                 ("lpReserved2", wintypes.LPVOID), ("hStdInput", wintypes.HANDLE),
                 ("hStdOutput", wintypes.HANDLE), ("hStdError", wintypes.HANDLE)]
+
+
+class _StartupInfoEx(ctypes.Structure):
+    _fields_ = [("StartupInfo", _StartupInfo), ("lpAttributeList", wintypes.LPVOID)]
 
 
 class _ProcessInformation(ctypes.Structure):
@@ -112,8 +114,14 @@ _PROTOTYPES = {
     "SetHandleInformation": (_BOOL, [_HANDLE, _DWORD, _DWORD]),
     "CreateProcessW": (_BOOL, [wintypes.LPCWSTR, wintypes.LPWSTR, wintypes.LPVOID,
                                wintypes.LPVOID, _BOOL, _DWORD, wintypes.LPVOID,
-                               wintypes.LPCWSTR, ctypes.POINTER(_StartupInfo),
+                               wintypes.LPCWSTR, ctypes.POINTER(_StartupInfoEx),
                                ctypes.POINTER(_ProcessInformation)]),
+    "InitializeProcThreadAttributeList": (_BOOL, [wintypes.LPVOID, _DWORD, _DWORD,
+                                                  ctypes.POINTER(ctypes.c_size_t)]),
+    "UpdateProcThreadAttribute": (_BOOL, [wintypes.LPVOID, _DWORD, ctypes.c_size_t,
+                                          wintypes.LPVOID, ctypes.c_size_t, wintypes.LPVOID,
+                                          ctypes.POINTER(ctypes.c_size_t)]),
+    "DeleteProcThreadAttributeList": (None, [wintypes.LPVOID]),
     "CreateJobObjectW": (_HANDLE, [wintypes.LPVOID, wintypes.LPCWSTR]),
     "SetInformationJobObject": (_BOOL, [_HANDLE, ctypes.c_int, wintypes.LPVOID, _DWORD]),
     "AssignProcessToJobObject": (_BOOL, [_HANDLE, _HANDLE]),
@@ -188,22 +196,21 @@ class WindowsTransport(Transport):
             self._job, _JOB_OBJECT_EXTENDED_LIMIT_INFORMATION, ctypes.byref(limits),
             ctypes.sizeof(limits)), "setting the host's job to end it with its client")
         inheritable = _SecurityAttributes(ctypes.sizeof(_SecurityAttributes), None, True)
-        with _start_lock:
-            child_ends = []  # the host's ends, inherited
-            try:
-                for _ in ("stdout", "stderr"):
-                    read, write = wintypes.HANDLE(), wintypes.HANDLE()
-                    _check(self._kernel32.CreatePipe(ctypes.byref(read), ctypes.byref(write),
-                                                     ctypes.byref(inheritable), 0),
-                           "creating a pipe for the host's output")
-                    self._stream_ends.append(read.value)
-                    child_ends.append(write.value)
-                    _check(self._kernel32.SetHandleInformation(read, _HANDLE_FLAG_INHERIT, 0),
-                           "keeping the host's output pipe to this process")
-                info = self._create_process(exe, *child_ends)
-            finally:
-                for handle in child_ends:
-                    self._kernel32.CloseHandle(handle)
+        child_ends = []  # the host's ends, inherited
+        try:
+            for _ in ("stdout", "stderr"):
+                read, write = wintypes.HANDLE(), wintypes.HANDLE()
+                _check(self._kernel32.CreatePipe(ctypes.byref(read), ctypes.byref(write),
+                                                 ctypes.byref(inheritable), 0),
+                       "creating a pipe for the host's output")
+                self._stream_ends.append(read.value)
+                child_ends.append(write.value)
+                _check(self._kernel32.SetHandleInformation(read, _HANDLE_FLAG_INHERIT, 0),
+                       "keeping the host's output pipe to this process")
+            info = self._create_process(exe, *child_ends)
+        finally:
+            for handle in child_ends:
+                self._kernel32.CloseHandle(handle)
         self._process, self._process_id = info.hProcess, info.dwProcessId
         try:
             _check(self._kernel32.AssignProcessToJobObject(self._job, info.hProcess),
@@ -220,17 +227,34 @@ class WindowsTransport(Transport):
 
     def _create_process(self, exe: str, stdout, stderr) -> _ProcessInformation:
         # The host reads nothing on its standard input: it has none.
-        startup = _StartupInfo(cb=ctypes.sizeof(_StartupInfo), dwFlags=_STARTF_USESTDHANDLES,
-                               hStdOutput=stdout, hStdError=stderr)
-        info = _ProcessInformation()
-        command_line = ctypes.create_unicode_buffer(subprocess.list2cmdline([exe]))
-        environment = (_environment_block(self._environment)
-                       if self._environment is not None else None)
-        _check(self._kernel32.CreateProcessW(
-            exe, command_line, None, None, True,
-            _CREATE_SUSPENDED | _CREATE_NO_WINDOW | _CREATE_UNICODE_ENVIRONMENT,
-            environment, os.path.dirname(exe), ctypes.byref(startup), ctypes.byref(info)),
-            f"starting {exe}")
+        startup = _StartupInfoEx(_StartupInfo(
+            cb=ctypes.sizeof(_StartupInfoEx), dwFlags=_STARTF_USESTDHANDLES, hStdOutput=stdout,
+            hStdError=stderr))
+        # Whatever else of this process is inheritable (another host's pipes
+        # while it starts) stays here: only these two handles are inherited.
+        size = ctypes.c_size_t()
+        self._kernel32.InitializeProcThreadAttributeList(None, 1, 0, ctypes.byref(size))
+        attributes = ctypes.create_string_buffer(size.value)
+        _check(self._kernel32.InitializeProcThreadAttributeList(attributes, 1, 0,
+                                                                ctypes.byref(size)),
+               f"preparing the start of {exe}")
+        try:
+            inherited = (wintypes.HANDLE * 2)(stdout, stderr)
+            _check(self._kernel32.UpdateProcThreadAttribute(
+                attributes, 0, _PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                ctypes.sizeof(inherited), None, None), f"naming what {exe} inherits")
+            startup.lpAttributeList = ctypes.addressof(attributes)
+            info = _ProcessInformation()
+            command_line = ctypes.create_unicode_buffer(subprocess.list2cmdline([exe]))
+            environment = (_environment_block(self._environment)
+                           if self._environment is not None else None)
+            _check(self._kernel32.CreateProcessW(
+                exe, command_line, None, None, True,
+                _CREATE_SUSPENDED | _CREATE_NO_WINDOW | _CREATE_UNICODE_ENVIRONMENT |
+                _EXTENDED_STARTUPINFO_PRESENT, environment, os.path.dirname(exe),
+                ctypes.byref(startup), ctypes.byref(info)), f"starting {exe}")
+        finally:
+            self._kernel32.DeleteProcThreadAttributeList(attributes)
         return info
 
     def _pump(self, handle, captured: CapturedStream) -> None:

@@ -228,7 +228,8 @@ def _create_process(application, command_line, process_attributes, thread_attrib
                     inherit, flags, environment, folder, startup, info):
     _nothing(process_attributes, thread_attributes)
     block = _target(environment)
-    start = _target(startup)
+    extended = _target(startup)
+    start = extended.StartupInfo
     if start.lpDesktop or start.lpTitle:
         raise NotImplementedError("the bridge sends only the flags and the standard handles")
 
@@ -239,7 +240,35 @@ def _create_process(application, command_line, process_attributes, thread_attrib
     return [_text(application), _text(command_line), int(bool(inherit)), flags,
             None if block is None else block[:].encode("utf-16-le"), _text(folder),
             start.dwFlags, _handle(start.hStdInput), _handle(start.hStdOutput),
-            _handle(start.hStdError)], put
+            _handle(start.hStdError), _attribute_lists.get(extended.lpAttributeList)], put
+
+
+# The handles to inherit that each attribute list (by its address) names:
+# the list itself is in this process's memory, where the bridge cannot see
+# it, so CreateProcessW sends what was set in it.
+_attribute_lists: Dict[int, Optional[bytes]] = {}
+
+
+def _initialize_attributes(attributes, count, flags, size):
+    if flags:
+        raise NotImplementedError("the bridge takes no flags here")
+    if attributes is not None:
+        _attribute_lists[ctypes.addressof(attributes)] = None
+    return [None if attributes is None else count], lambda value: _set(size, value)
+
+
+def _update_attributes(attributes, flags, attribute, value, size, previous, returned):
+    _nothing(previous, returned)
+    data = ctypes.string_at(value, size)
+
+    def put():
+        _attribute_lists[ctypes.addressof(attributes)] = data
+    return [attribute, data], put
+
+
+def _delete_attributes(attributes):
+    _attribute_lists.pop(ctypes.addressof(attributes), None)
+    return None, None  # nothing for the bridge: its lists live only within its calls
 
 
 def _set_job_information(job, information_class, information, size):
@@ -288,6 +317,9 @@ _MARSHAL = {
     "GetExitCodeProcess": lambda process, code: (
         [_handle(process)], lambda value: _set(code, value)),
     "TerminateProcess": lambda process, code: ([_handle(process), code], None),
+    "InitializeProcThreadAttributeList": _initialize_attributes,
+    "UpdateProcThreadAttribute": _update_attributes,
+    "DeleteProcThreadAttributeList": _delete_attributes,
 }
 
 
@@ -311,6 +343,8 @@ class _Function:
             except TypeError as error:
                 raise ctypes.ArgumentError(f"argument {number}: {error}") from None
         wire, put = _MARSHAL[self._name](*arguments)
+        if wire is None:
+            return None
         result, *outs = self._bridge.call(self._name, *wire)
         if put is not None:
             put(*outs)

@@ -29,6 +29,14 @@
 
 namespace {
 
+// A request the bridge cannot serve ends it, with the reason on standard
+// error.
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "kernel32 bridge: %s\n", what.c_str());
+  std::fflush(stderr);
+  ExitProcess(2);
+}
+
 struct Value {
   bool none = false;
   std::int64_t number = 0;
@@ -154,25 +162,73 @@ const Function kFunctions[] = {
        answer.Result(SetHandleInformation(Handle(a[0]), Dword(a[1]), Dword(a[2])));
      }},
     // application, command line, inherit handles, flags, environment (UTF-16
-    // block), folder, the start-up information's flags and standard handles
+    // block), folder, the start-up information's flags and standard handles,
+    // the handles to inherit (8 bytes each; nothing: no attribute list)
     // -> process, thread, process ID, thread ID
-    {"CreateProcessW", 10, [](std::vector<Value>& a, Answer& answer) {
-       STARTUPINFOW startup{};
-       startup.cb = sizeof startup;
-       startup.dwFlags = Dword(a[6]);
-       startup.hStdInput = Handle(a[7]);
-       startup.hStdOutput = Handle(a[8]);
-       startup.hStdError = Handle(a[9]);
+    {"CreateProcessW", 11, [](std::vector<Value>& a, Answer& answer) {
+       STARTUPINFOEXW startup{};
+       startup.StartupInfo.cb = sizeof startup;
+       startup.StartupInfo.dwFlags = Dword(a[6]);
+       startup.StartupInfo.hStdInput = Handle(a[7]);
+       startup.StartupInfo.hStdOutput = Handle(a[8]);
+       startup.StartupInfo.hStdError = Handle(a[9]);
+       std::vector<HANDLE> inherited(a[10].bytes.size() / sizeof(HANDLE));
+       std::copy(a[10].bytes.begin(), a[10].bytes.end(),
+                 reinterpret_cast<char*>(inherited.data()));
+       SIZE_T size = 0;
+       InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+       std::vector<char> attributes(size);
+       if (!a[10].none) {
+         startup.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+         if (!InitializeProcThreadAttributeList(startup.lpAttributeList, 1, 0, &size) ||
+             !UpdateProcThreadAttribute(startup.lpAttributeList, 0,
+                                        PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited.data(),
+                                        inherited.size() * sizeof(HANDLE), nullptr, nullptr)) {
+           Fail("the attribute list the client made could not be made again");
+         }
+       }
        std::wstring command_line = a[1].none ? L"" : Text(a[1]);
        PROCESS_INFORMATION info{};
        answer.Result(CreateProcessW(Text(a[0]), a[1].none ? nullptr : command_line.data(),
                                     nullptr, nullptr, a[2].number != 0, Dword(a[3]),
                                     a[4].none ? nullptr : a[4].bytes.data(), Text(a[5]),
-                                    &startup, &info));
+                                    &startup.StartupInfo, &info));
+       if (startup.lpAttributeList != nullptr) {
+         DeleteProcThreadAttributeList(startup.lpAttributeList);
+       }
        answer.Handle(info.hProcess);
        answer.Handle(info.hThread);
        answer.Int(info.dwProcessId);
        answer.Int(info.dwThreadId);
+     }},
+    // An attribute list lives in the client's memory, so the bridge makes
+    // one of its own for each call, to give the call's real result; the
+    // list CreateProcessW gets is made there again from what the client set.
+    // attributes (nothing: ask the size) -> size
+    {"InitializeProcThreadAttributeList", 1, [](std::vector<Value>& a, Answer& answer) {
+       SIZE_T size = 0;
+       if (a[0].none) {
+         answer.Result(InitializeProcThreadAttributeList(nullptr, 1, 0, &size));
+       } else {
+         InitializeProcThreadAttributeList(nullptr, Dword(a[0]), 0, &size);
+         std::vector<char> list(size);
+         auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list.data());
+         answer.Result(InitializeProcThreadAttributeList(attributes, Dword(a[0]), 0, &size));
+         DeleteProcThreadAttributeList(attributes);
+       }
+       answer.Int(static_cast<std::int64_t>(size));
+     }},
+    // attribute, value (bytes) -> nothing
+    {"UpdateProcThreadAttribute", 2, [](std::vector<Value>& a, Answer& answer) {
+       SIZE_T size = 0;
+       InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+       std::vector<char> list(size);
+       auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list.data());
+       InitializeProcThreadAttributeList(attributes, 1, 0, &size);
+       answer.Result(UpdateProcThreadAttribute(attributes, 0, static_cast<DWORD_PTR>(a[0].number),
+                                               a[1].bytes.data(), a[1].bytes.size(), nullptr,
+                                               nullptr));
+       DeleteProcThreadAttributeList(attributes);
      }},
     // nothing: no attributes, no name
     {"CreateJobObjectW", 0, [](std::vector<Value>&, Answer& answer) {
@@ -286,12 +342,6 @@ class Bridge {
                                static_cast<std::uint32_t>(header[3]) << 24;
     frame.assign(size, '\0');
     return ReadExactly(frame.data(), size);
-  }
-
-  static void Fail(const std::string& what) {
-    std::fprintf(stderr, "kernel32 bridge: %s\n", what.c_str());
-    std::fflush(stderr);
-    ExitProcess(2);
   }
 
   static std::uint64_t Number(std::string_view& data, std::size_t size) {

@@ -244,3 +244,18 @@ def test_a_killed_client_leaves_no_host(host_state, windows_kernel32, host_folde
     assert waited == WAIT_OBJECT_0
     assert gone_after < 1.0
     assert "terminate" not in record.lines()
+
+
+def test_the_host_inherits_no_other_handle_of_its_client(windows_kernel32, host_folders):
+    # An inheritable pipe of the client's, as another host's output pipes
+    # are while it starts: its write end must stay in the client alone.
+    ok, read, write = windows_kernel32.call("CreatePipe", 1, 0)
+    assert ok
+    with HostClient(host_folders / "engine" / "brivox_trel.exe",
+                    transport=WindowsTransport(host_environment(windows_kernel32))) as client:
+        windows_kernel32.call("CloseHandle", write)
+        # No writer is left: the pipe has ended while the host runs.
+        assert windows_kernel32.call("PeekNamedPipe", read) == [0, 0]
+        assert ctypes.get_last_error() == ERROR_BROKEN_PIPE
+        assert client.close() == 0
+    windows_kernel32.call("CloseHandle", read)
