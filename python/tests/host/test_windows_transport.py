@@ -1,7 +1,8 @@
 """WindowsTransport itself against Wine's kernel32 (through the kernel32
 bridge): long messages, the ends of the output pipe, failed writes and
 starts, a host that does not end, a pipe served by another process (which
-the relay refuses too), and a client that is killed. The bridge's own
+the relay refuses too), a client that is killed, and the handles the host
+inherits. The bridge's own
 process stands in for the other process; a second bridge is the client that
 is killed."""
 
