@@ -68,6 +68,7 @@ class Bridge:
                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                          env=environment)
         self._write_lock = threading.Lock()
+        self._waiting_lock = threading.Lock()  # apart, so answers never wait for a write
         self._numbers = itertools.count(1)
         self._waiting: Dict[int, list] = {}
         self._ended = False
@@ -93,11 +94,11 @@ class Bridge:
             (size,) = struct.unpack("<I", header)
             body = stream.read(size)
             (number,) = struct.unpack_from("<Q", body)
-            with self._write_lock:
+            with self._waiting_lock:
                 slot = self._waiting.pop(number)
             slot[1] = _unpack(body[8:])
             slot[0].set()
-        with self._write_lock:
+        with self._waiting_lock:
             self._ended = True
             for slot in self._waiting.values():
                 slot[0].set()
@@ -110,10 +111,11 @@ class Bridge:
         number = next(self._numbers)
         slot = [threading.Event(), None]
         body = struct.pack("<Q", number) + _pack([name.encode("ascii")] + list(arguments))
-        with self._write_lock:
+        with self._waiting_lock:
             if self._ended:
                 raise BridgeEnded(f"the kernel32 bridge has ended{self._note()}")
             self._waiting[number] = slot
+        with self._write_lock:
             self._process.stdin.write(struct.pack("<I", len(body)) + body)
             self._process.stdin.flush()
         slot[0].wait()
