@@ -12,7 +12,7 @@ main=(cmake ninja-build g++ nlohmann-json3-dev)
 # tests (libgtest-dev depends on it too; named for what it is used for).
 test=("${main[@]}" libgtest-dev libgmock-dev googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686
       binutils-mingw-w64-x86-64 wine64 qemu-user g++-multilib python3 python3-pytest
-      python3-pip python3-setuptools
+      python3-pip python3-setuptools python3-pytest-cov
       clang-14 clang-tidy-14 libclang-rt-14-dev llvm-14 pkgconf unzip binutils-mingw-w64-i686
       espeak-ng sox)
 # developers-reference-ru: the large real Russian text of the prepare benchmark;

@@ -3,7 +3,9 @@
 # folder, and runs the unit tests and the replay of the fuzz corpora natively
 # and under AddressSanitizer and UndefinedBehaviorSanitizer, the host core's
 # tests under ThreadSanitizer, the Windows tests under wine64, the Python
-# package's tests (pytest), real speech (espeak-ng behind the speaking
+# package's tests (pytest; the host client both through the relay and through
+# its Windows transport against Wine's kernel32, with that transport's
+# coverage), real speech (espeak-ng behind the speaking
 # stand-in engine) through the speech loop and both hosts, and every fuzz
 # harness over its committed inputs and for 30 seconds with a fixed seed;
 # last, the naming convention over every source the builds compile. The release suite checks what a client is

@@ -10,7 +10,8 @@
 //   S path      start the host (UTF-8 Windows path; its folder is the working
 //               folder); K with its process ID in decimal
 //   C in\nout   open the output pipe for reading in message read mode, then
-//               the input pipe for writing
+//               the input pipe for writing; each is refused unless the host
+//               serves it
 //   W bytes     write one message on the input pipe
 //   I           close the input pipe
 //   Q           end the host at once
@@ -209,24 +210,45 @@ class Relay {
     const std::string input_name = names.substr(0, line);
     const std::string output_name = line == std::string::npos ? "" : names.substr(line + 1);
     // Changing the read mode needs the right to write attributes.
-    HANDLE output = CreateFileW(Widen(output_name).c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES,
-                                0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (output == INVALID_HANDLE_VALUE) return Fail(output_name, GetLastError());
+    HANDLE output = INVALID_HANDLE_VALUE;
+    if (!OpenHostPipe(output_name, GENERIC_READ | FILE_WRITE_ATTRIBUTES, output)) return;
     DWORD mode = PIPE_READMODE_MESSAGE;
     if (!SetNamedPipeHandleState(output, &mode, nullptr, nullptr)) {
       const DWORD code = GetLastError();
       CloseHandle(output);
       return Fail(output_name + ": message read mode", code);
     }
-    input_ = CreateFileW(Widen(input_name).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
-    if (input_ == INVALID_HANDLE_VALUE) {
-      const DWORD code = GetLastError();
+    if (!OpenHostPipe(input_name, GENERIC_WRITE, input_)) {
       CloseHandle(output);
-      return Fail(input_name, code);
+      return;
     }
     threads_.push_back(Pump(output, 'M', 'm'));
     Send('K', "");
+  }
+
+  // Opens a pipe of the host's as the package's Windows transport does: for
+  // identification only, and refused (closed unused) unless the host this
+  // relay started serves it. Sends the failure itself.
+  bool OpenHostPipe(const std::string& name, DWORD access, HANDLE& pipe) {
+    pipe = CreateFileW(Widen(name).c_str(), access, 0, nullptr, OPEN_EXISTING,
+                       SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
+    if (pipe == INVALID_HANDLE_VALUE) {
+      Fail(name, GetLastError());
+      return false;
+    }
+    ULONG server = 0;
+    if (!GetNamedPipeServerProcessId(pipe, &server)) {
+      Fail(name + ": the process ID of its server", GetLastError());
+    } else if (server != process_.dwProcessId) {
+      Send('F', name + " is served by process " + std::to_string(server) +
+                    ", not by the host this client started (process " +
+                    std::to_string(process_.dwProcessId) + "); the pipe was closed unused");
+    } else {
+      return true;
+    }
+    CloseHandle(pipe);
+    pipe = INVALID_HANDLE_VALUE;
+    return false;
   }
 
   HANDLE in_;

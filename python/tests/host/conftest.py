@@ -1,14 +1,20 @@
 """The real host and the stand-in engine of the win64 build, started under
-wine64 through the relay, one relay (and one host) per client."""
+wine64 through the relay, one relay (and one host) per client; or, with
+TARNWICK_TEST_TRANSPORT=windows, by the package's Windows transport, whose
+kernel32 calls go to Wine's through one kernel32 bridge for the whole run."""
 
 import os
 import shutil
 
 import pytest
 
+import kernel32_bridge
 import tarnwick
 from source_tree import WIN64_BUILD as WIN64, WINE_RUN, environment_path
 from tarnwick.relay_transport import RelayTransport, wine_path
+from tarnwick.windows_transport import WindowsTransport
+
+TRANSPORT = os.environ.get("TARNWICK_TEST_TRANSPORT", "relay")
 
 
 class WinBuild:
@@ -17,6 +23,9 @@ class WinBuild:
     def __init__(self):
         self.relay = environment_path(
             "TARNWICK_TEST_RELAY", os.path.join(WIN64, "tests", "python", "host_relay.exe"))
+        self.bridge = environment_path(
+            "TARNWICK_TEST_KERNEL32_BRIDGE",
+            os.path.join(WIN64, "tests", "python", "kernel32_bridge.exe"))
         self.host = environment_path(
             "TARNWICK_TEST_HOST", os.path.join(WIN64, "brivox_trel", "brivox_trel.exe"))
         self.engine = environment_path(
@@ -53,22 +62,61 @@ def host_folders(win_build, tmp_path_factory):
     return root
 
 
-class Relays:
-    """Makes relay transports; the host each one starts inherits the
-    relay's environment, which tells the stand-in engine what to do."""
+def bridge_environment(win_build: WinBuild):
+    return dict(os.environ, TARNWICK_WINE_ROOT=win_build.wine_root)
 
-    def __init__(self, win_build: WinBuild):
+
+@pytest.fixture(scope="session")
+def kernel32(win_build):
+    """The kernel32 bridge of the whole run."""
+    bridge = kernel32_bridge.Bridge([WINE_RUN, win_build.bridge], bridge_environment(win_build))
+    yield bridge
+    bridge.close()
+
+
+@pytest.fixture
+def windows_kernel32(kernel32, monkeypatch):
+    """Makes the WindowsTransports of a test call Wine's kernel32."""
+    kernel32_bridge.install(monkeypatch, kernel32)
+    return kernel32
+
+
+def _without_engine_settings(environment):
+    return {name: value for name, value in environment.items()
+            if not name.startswith("BRIVOX_FAKE_")}
+
+
+class Relays:
+    """Makes the run's transports (relay or Windows); the host each one
+    starts gets the engine's settings in its environment, which tell the
+    stand-in engine what to do."""
+
+    def __init__(self, win_build: WinBuild, kernel32=None):
         self._win_build = win_build
+        self._kernel32 = kernel32
         self._made = []
 
-    def __call__(self, **engine_settings) -> RelayTransport:
-        environment = {name: value for name, value in os.environ.items()
-                       if not name.startswith("BRIVOX_FAKE_")}
+    def __call__(self, **engine_settings):
+        if TRANSPORT == "windows":
+            environment = _without_engine_settings(self._kernel32.environment())
+            transport = WindowsTransport(dict(environment, **engine_settings))
+            self._made.append(transport)
+            return transport
+        return self.relay(**engine_settings)
+
+    def relay(self, **engine_settings) -> RelayTransport:
+        environment = _without_engine_settings(os.environ)
         environment["TARNWICK_WINE_ROOT"] = self._win_build.wine_root
         environment.update(engine_settings)
         transport = RelayTransport([WINE_RUN, self._win_build.relay], environment)
         self._made.append(transport)
         return transport
+
+    def start_failure(self, exe, code: int) -> str:
+        """The error of a start of `exe` that failed with the system's `code`."""
+        if TRANSPORT == "windows":
+            return f"starting {exe}: {self._kernel32.format_error(code)} (error {code})"
+        return f"starting {wine_path(str(exe))}: {self.relay().system_error_text(code)}"
 
     def close_all(self):
         for transport in self._made:
@@ -76,8 +124,9 @@ class Relays:
 
 
 @pytest.fixture
-def relays(win_build):
-    made = Relays(win_build)
+def relays(request, win_build):
+    kernel32 = request.getfixturevalue("windows_kernel32") if TRANSPORT == "windows" else None
+    made = Relays(win_build, kernel32)
     yield made
     made.close_all()
 
@@ -87,7 +136,7 @@ def system_error_text(win_build):
     """The system's text for an error code as the host words it, from one
     relay kept for the whole run."""
     relays = Relays(win_build)
-    yield relays().system_error_text
+    yield relays.relay().system_error_text
     relays.close_all()
 
 

@@ -8,7 +8,6 @@ import pytest
 
 from tarnwick import (CANCEL_INDEX, Audio, Done, HostClient, HostStartError, Index,
                       engine_bytes)
-from tarnwick.relay_transport import wine_path
 
 TIMEOUT = 60.0
 # ERROR_FILE_NOT_FOUND, ERROR_BROKEN_PIPE, ERROR_MOD_NOT_FOUND, ERROR_PROC_NOT_FOUND
@@ -171,9 +170,8 @@ def test_start_failures_carry_the_hosts_line_and_status(
     assert (failure.value.line, failure.value.status) == (line, status)
 
 
-def test_a_missing_host_is_named(relays, host_folders, system_error_text):
+def test_a_missing_host_is_named(relays, host_folders):
     exe = host_folders / "engine" / "brivox_trel_missing.exe"
     with pytest.raises(OSError) as failure:
         HostClient(exe, transport=relays())
-    assert str(failure.value) == f"starting {wine_path(str(exe))}: " + system_error_text(
-        FILE_NOT_FOUND)
+    assert str(failure.value) == relays.start_failure(exe, FILE_NOT_FOUND)
