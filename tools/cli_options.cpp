@@ -32,6 +32,8 @@ const char kUsage[] =
     "  --secondary-pause MS      their pause, default 200 (0 or less: no cuts)\n"
     "  --decimal-marks 0|1       1 (default): ',' and '.' between digits count as\n"
     "                            number separators, cut with pause 0\n"
+    "  --keep-words 0|1          1 (default): no cut directly before a letter or a\n"
+    "                            digit, so www.example.org, т.е. and 3.14 stay whole\n"
     "Input and output:\n"
     "  --lines             each line of the input is a text of its own\n"
     "  --json              one JSON object per text, one a line\n"
@@ -125,6 +127,8 @@ CliOptions ParseCommandLine(int argc, const char* const* argv) {
       options.secondary_pause = PauseOf(arg, arguments.ValueOf(i));
     } else if (arg == "--decimal-marks") {
       options.accept_decimal_marks = SwitchOf(arg, arguments.ValueOf(i));
+    } else if (arg == "--keep-words") {
+      options.keep_words = SwitchOf(arg, arguments.ValueOf(i));
     } else if (arg == "--lines") {
       options.lines = true;
     } else if (arg == "--json") {

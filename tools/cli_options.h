@@ -26,6 +26,7 @@ struct CliOptions {
   std::u16string secondary_breaks = u",;:";
   int secondary_pause = 200;
   bool accept_decimal_marks = true;
+  bool keep_words = true;
   std::optional<std::string> locale;  // none: the environment's
   bool help = false;
   bool version = false;

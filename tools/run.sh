@@ -36,7 +36,7 @@ for arg in "$@"; do
     case "$arg" in
       --) only_text=1 ;;
       --profile | --primary-breaks | --primary-pause | --secondary-breaks | \
-        --secondary-pause | --decimal-marks | --locale) skip=1 ;;
+        --secondary-pause | --decimal-marks | --keep-words | --locale) skip=1 ;;
       --check | --help | -h | --version) wants_text=0 ;;
       -) has_text=1 ;;
       -*) ;;

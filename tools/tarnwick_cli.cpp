@@ -49,9 +49,10 @@ std::u16string Fetch(Call call) {
 
 std::vector<Chunk> Split(const std::u16string& text, const CliOptions& options) {
   const auto split = [&](int* ends, int* pauses, int capacity) {
-    return tarnwick_helper_split_for_synthesis(
+    return tarnwick_helper_split_for_synthesis_ex(
         C(text), C(options.primary_breaks), options.primary_pause, C(options.secondary_breaks),
-        options.secondary_pause, options.accept_decimal_marks ? 1 : 0, ends, pauses, capacity);
+        options.secondary_pause, options.accept_decimal_marks ? 1 : 0,
+        options.keep_words ? TARNWICK_HELPER_SPLIT_KEEP_WORDS : 0, ends, pauses, capacity);
   };
   const int count = split(nullptr, nullptr, 0);
   std::vector<int> ends(static_cast<std::size_t>(count)), pauses(ends.size());

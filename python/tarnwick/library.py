@@ -38,6 +38,10 @@ _SIGNATURES = {
     "tarnwick_helper_profile_add_latin": (None, [_profile_p, _text, _text]),
     "tarnwick_helper_profile_add_single_latin": (None, [_profile_p, _text, _text]),
     "tarnwick_helper_profile_add_text_symbol": (None, [_profile_p, _text, _text]),
+    "tarnwick_helper_profile_add_word": (None, [_profile_p, _text, _text]),
+    "tarnwick_helper_profile_set_spell_acronyms": (None, [_profile_p, ctypes.c_int]),
+    "tarnwick_helper_profile_get_spell_acronyms": (ctypes.c_int, [_profile_p]),
+    "tarnwick_helper_profile_add_acronym": (None, [_profile_p, _text, ctypes.c_int]),
     "tarnwick_helper_prepare": (
         ctypes.c_int, [_profile_p, _text, ctypes.c_int, _out, ctypes.c_int]),
     "tarnwick_helper_finish_after_rulex": (ctypes.c_int, [_text, _out, ctypes.c_int]),
@@ -49,6 +53,10 @@ _SIGNATURES = {
         ctypes.c_int,
         [_text, _text, ctypes.c_int, _text, ctypes.c_int, ctypes.c_int, _c_int_p, _c_int_p,
          ctypes.c_int]),
+    "tarnwick_helper_split_for_synthesis_ex": (
+        ctypes.c_int,
+        [_text, _text, ctypes.c_int, _text, ctypes.c_int, ctypes.c_int, ctypes.c_int, _c_int_p,
+         _c_int_p, ctypes.c_int]),
     "tarnwick_helper_version": (ctypes.c_char_p, []),
 }
 

@@ -2,6 +2,7 @@
 
 import ctypes
 import os
+import re
 import threading
 from contextlib import contextmanager
 from typing import Dict, List, Optional, Union
@@ -14,6 +15,9 @@ PathOrText = Union[str, "os.PathLike[str]"]
 _OPTION_NAMES = ("spell_consonant_words", "dictionary_first", "use_dictionary",
                  "read_text_symbols", "join_prepositions_to_numbers",
                  "join_postpositions_to_numbers")
+# The letters and digits a whole word of the word list is made of.
+_WORD_UNIT = re.compile(r"[A-Za-z0-9А-Яа-яЁё]+")
+_ACRONYM = re.compile(r"[A-Z]{2,}|[А-ЯЁ]{2,}")
 # Loader statuses.
 _LOAD_OK, _LOAD_WARNINGS, _LOAD_ERRORS = 0, 1, 2
 # The first buffer for the loader's messages, in UTF-16 units; a longer text
@@ -133,21 +137,25 @@ class Profile:
     # ---- options ---------------------------------------------------------
 
     def get_options(self) -> Dict[str, Union[int, bool]]:
-        """The six options: spell_consonant_words as an int, the rest as bools."""
+        """The options: spell_consonant_words as an int, the rest as bools."""
         count = ctypes.c_uint()
         flags = [ctypes.c_int() for _ in range(5)]
-        with self._calls.call():
+        with self._calls.call(), self._changing:
+            # Read under the kit's own lock, so the seven come from one state.
+            handle = self._live()
             self._library.dll.tarnwick_helper_profile_get_options(
-                self._live(), ctypes.byref(count), *(ctypes.byref(flag) for flag in flags))
+                handle, ctypes.byref(count), *(ctypes.byref(flag) for flag in flags))
+            acronyms = self._library.dll.tarnwick_helper_profile_get_spell_acronyms(handle)
         values = [count.value] + [flag.value != 0 for flag in flags]
-        return dict(zip(_OPTION_NAMES, values))
+        return dict(zip(_OPTION_NAMES, values), spell_acronyms=acronyms == 1)
 
     def set_options(self, *, spell_consonant_words: Optional[int] = None,
                     dictionary_first: Optional[bool] = None,
                     use_dictionary: Optional[bool] = None,
                     read_text_symbols: Optional[bool] = None,
                     join_prepositions_to_numbers: Optional[bool] = None,
-                    join_postpositions_to_numbers: Optional[bool] = None) -> None:
+                    join_postpositions_to_numbers: Optional[bool] = None,
+                    spell_acronyms: Optional[bool] = None) -> None:
         """Sets the options given; the others keep their current values."""
         given = {
             "spell_consonant_words": spell_consonant_words,
@@ -173,6 +181,9 @@ class Profile:
                 if given[name] is not None:
                     values[position] = int(given[name]) if position == 0 else int(bool(given[name]))
             self._library.dll.tarnwick_helper_profile_set_options(handle, *values)
+            if spell_acronyms is not None:
+                self._library.dll.tarnwick_helper_profile_set_spell_acronyms(
+                    handle, int(bool(spell_acronyms)))
 
     def set_decimal_point(self, text: str) -> None:
         """The word for a decimal mark: "." reads "точка", "," reads "запятая",
@@ -228,6 +239,27 @@ class Profile:
                              "ignore it")
         self._change("add_text_symbol", _utf16.to_units(key, "text symbol"),
                      _utf16.to_units(value, "text symbol reading"))
+
+    def add_word(self, word: str, reading: str) -> None:
+        """A reading of a whole word, matched without regard to case before
+        any Latin letter is read; `word` holds only Latin or Russian letters
+        and digits 0-9. The first entry for a word is used."""
+        _utf16.require_str(word, "word")
+        if not _WORD_UNIT.fullmatch(word):
+            raise ValueError(f"word {word!r} holds a character that is neither a Latin or "
+                             "Russian letter nor a digit 0-9; the library would ignore it")
+        self._change("add_word", _utf16.to_units(word, "word"),
+                     _utf16.to_units(reading, "word reading"))
+
+    def add_acronym(self, word: str, spell: bool) -> None:
+        """Spells `word` by its letter names (spell=True) or reads it as a word
+        (False), whatever the spell_acronyms option guesses; `word` is two or
+        more capitals, all Latin or all Russian, and matches with its case."""
+        _utf16.require_str(word, "acronym")
+        if not _ACRONYM.fullmatch(word):
+            raise ValueError(f"acronym {word!r} is not two or more capitals of one script "
+                             "(Latin or Russian); the library would ignore it")
+        self._change("add_acronym", _utf16.to_units(word, "acronym"), 1 if spell else 0)
 
     def clear(self) -> None:
         """Back to the defaults, with every list empty."""

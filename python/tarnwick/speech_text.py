@@ -21,12 +21,14 @@ _EDGE_BLANKS = b" \t\r\n"
 
 class SplitSettings(NamedTuple):
     """Where texts are cut for the engine, and the pauses after the cuts (see
-    split_for_synthesis)."""
+    split_for_synthesis); by default no address, abbreviation or number is
+    cut, so none gets a pause inside."""
     primary_breaks: str = ".?!"
     primary_pause: int = 400
     secondary_breaks: str = ",;:"
     secondary_pause: int = 200
     accept_decimal_marks: bool = True
+    keep_words: bool = True
 
 
 class EngineText(NamedTuple):
@@ -75,7 +77,8 @@ class SequencePreparer:
         settings = self._split_settings
         return split_for_synthesis(finished, settings.primary_breaks, settings.primary_pause,
                                    settings.secondary_breaks, settings.secondary_pause,
-                                   settings.accept_decimal_marks, library=self._profile.library)
+                                   settings.accept_decimal_marks, settings.keep_words,
+                                   library=self._profile.library)
 
     def _text_parts(self, text: str) -> List[Part]:
         prepared = self._profile.prepare(text)

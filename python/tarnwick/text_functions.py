@@ -9,6 +9,9 @@ from .library import Library, resolve
 
 _INT_MIN = -(2**31)
 _INT_MAX = 2**31 - 1
+# tarnwick_helper_split_for_synthesis_ex's flag: no cut before a letter or a
+# digit, nor inside a notation.
+_SPLIT_KEEP_WORDS = 1
 
 
 class Chunk(NamedTuple):
@@ -75,25 +78,28 @@ def is_core_numeric_separator(text: str, index: int, accept_decimal_marks: bool 
 
 def split_for_synthesis(text: str, primary_breaks: str = "", primary_pause: int = 0,
                         secondary_breaks: str = "", secondary_pause: int = 0,
-                        accept_decimal_marks: bool = False, *,
+                        accept_decimal_marks: bool = False, keep_words: bool = True, *,
                         library: Optional[Library] = None) -> List[Chunk]:
     """Cuts `text` after each character of `primary_breaks` (pause
     `primary_pause`) and of `secondary_breaks` (pause `secondary_pause`); a
-    pause of 0 or less switches its set off. It also cuts, with pause 0, after
-    each separator inside a number or web-address notation."""
+    pause of 0 or less switches its set off. With keep_words (the default) no
+    cut falls directly before a letter or a digit, nor inside a number or
+    web-address notation, so "www.example.org", "т.е." and "3.14" stay whole;
+    without it, it also cuts, with pause 0, after each separator inside such a
+    notation, as tarnwick_helper_split_for_synthesis does."""
     units = _utf16.to_units(text)
     primary = _break_set(primary_breaks, "primary_breaks")
     secondary = _break_set(secondary_breaks, "secondary_breaks")
     check_int(primary_pause, "primary_pause")
     check_int(secondary_pause, "secondary_pause")
-    split = resolve(library).dll.tarnwick_helper_split_for_synthesis
+    split = resolve(library).dll.tarnwick_helper_split_for_synthesis_ex
     arguments = (units, primary, primary_pause, secondary, secondary_pause,
-                 1 if accept_decimal_marks else 0)
+                 1 if accept_decimal_marks else 0, _SPLIT_KEEP_WORDS if keep_words else 0)
     count = split(*arguments, None, None, 0)
     ends = (ctypes.c_int * max(count, 1))()
     pauses = (ctypes.c_int * max(count, 1))()
     if count > 0 and split(*arguments, ends, pauses, count) != count:
-        raise RuntimeError("tarnwick_helper_split_for_synthesis counted the same text twice "
+        raise RuntimeError("tarnwick_helper_split_for_synthesis_ex counted the same text twice "
                            "differently")
     chunks = []
     start = 0

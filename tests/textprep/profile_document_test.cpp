@@ -321,6 +321,7 @@ TEST(ProfileDocument, SchemaNamesTheMembersTheLoaderTakes) {
     if (member == "decimal_point") return ",";
     if (member == "prepositions" || member == "postpositions") return {"в"};
     if (member == "unicode") return nlohmann::json::array();
+    if (member == "acronyms") return nlohmann::json::array({{"AB", "spell"}});
     return nlohmann::json::array({{"a", "б"}});
   };
   std::size_t top = 0;
@@ -331,14 +332,14 @@ TEST(ProfileDocument, SchemaNamesTheMembersTheLoaderTakes) {
         << json;
     ++top;
   }
-  EXPECT_EQ(top, 9u);
+  EXPECT_EQ(top, 11u);
   for (const auto& [option, ignored] : options.items()) {
     const std::string json = nlohmann::json{{"options", {{option, true}}}}.dump();
     EXPECT_EQ(tarnwick_helper_profile_check_json(json.c_str(), 1, nullptr, 0, nullptr),
               TARNWICK_HELPER_LOAD_OK)
         << json;
   }
-  EXPECT_EQ(options.size(), 6u);
+  EXPECT_EQ(options.size(), 7u);
   nlohmann::json unicode_entry = nlohmann::json::object();
   for (const auto& [name, ignored] : entry.items()) unicode_entry[name] = "x";
   const std::string json = nlohmann::json{{"unicode", {unicode_entry}}}.dump();

@@ -80,10 +80,13 @@ expect_input "cut sequence" 1 'not valid UTF-8 at byte 3 ' 'abc\xd0' -- "$cli"
 expect "argument not UTF-8" 1 '^tarnwick_cli: the text: not valid UTF-8 at byte 4 ' -- \
   "$cli" "$(printf 'abc \xff')"
 
+printf '{"words": [["chrome", "хром"]]}' >"$scratch/words.json"
+printf '{"words": [["e.mail", "имейл"]]}' >"$scratch/bad_words.json"
+
 # --- Output for scripts --------------------------------------------------------
 expect "--json" 0 \
   '^\{"input":"10 : 30","locale":"C.UTF-8","prepared":"10:30","finished":"10:30","chunks":\[\{"text":"10:","end":3,"pause":200\},\{"text":"30","end":5,"pause":0\}\]\}$' \
-  -- "$cli" --locale C.UTF-8 --json "10 : 30"
+  -- "$cli" --locale C.UTF-8 --json --keep-words 0 "10 : 30"
 join=$(printf '\xee\x80\x80')  # the join mark U+E000 as UTF-8, which JSON carries as it is
 expect "--json --trace" 0 "\"trace\":\\[\\{\"step\":\"JoinAdpositions\",\"text\":\"в${join}доме\"\\}\\],\"prepared\"" \
   -- "$cli" --json --trace "в доме"
@@ -97,7 +100,21 @@ expect "--split alone, default breaks" 0 \
   -- "$cli" --json --split "Да. Нет, да"
 expect "--split with set breaks" 0 \
   '"chunks":\[\{"text":"а\|","end":2,"pause":100\},\{"text":"б. в","end":6,"pause":0\}\]' \
-  -- "$cli" --json --split --primary-breaks "|" --primary-pause 100 --secondary-pause 0 "а|б. в"
+  -- "$cli" --json --split --keep-words 0 --primary-breaks "|" --primary-pause 100 \
+  --secondary-pause 0 "а|б. в"
+expect "--split keeps words whole by default" 0 \
+  '"chunks":\[\{"text":"www.example.org,","end":16,"pause":200\},\{"text":" т.е.","end":21,"pause":400\},\{"text":" 3.14.","end":27,"pause":400\},\{"text":" Да","end":30,"pause":0\}\]' \
+  -- "$cli" --json --split "www.example.org, т.е. 3.14. Да"
+expect "--keep-words 1 keeps a time whole" 0 '"chunks":\[\{"text":"10:30","end":5,"pause":0\}\]' \
+  -- "$cli" --json --split --keep-words 1 "10:30"
+expect "--keep-words takes 0 or 1" 2 'keep-words' -- "$cli" --keep-words 2 "a"
+expect "--trace names the word step" 0 '^  ApplyWordReadings: хром$' -- \
+  "$cli" --trace --profile "$scratch/words.json" "Chrome"
+expect "--trace names the acronym step" 0 '^  SpellAcronyms: ю эс би$' -- "$cli" --trace "USB"
+expect "spelled letters stay words" 0 '^prepared:  дабл ю дабл ю дабл ю$' -- "$cli" "www"
+expect "a word key with a dot is a warning" 0 \
+  'warning: words\[0\]\[0\]: "e.mail" holds a character that is neither a letter nor a digit' \
+  -- "$cli" --check --profile "$scratch/bad_words.json"
 expect "--finish --split" 0 '^\{"input":"дом\+. да","locale":"[^"]*","finished":"дом. да","chunks":' \
   -- "$cli" --json --finish --split "дом+. да"
 

@@ -120,6 +120,30 @@ TARNWICK_HELPER_API void tarnwick_helper_profile_add_single_latin(
 TARNWICK_HELPER_API void tarnwick_helper_profile_add_text_symbol(tarnwick_helper_profile* profile,
                                                                  const tarnwick_helper_char* key,
                                                                  const tarnwick_helper_char* value);
+/* Whole-word readings: `word` is matched without regard to case as a whole
+ * word (bounded by characters that are neither letters nor digits, or the
+ * text's ends) and replaced by `reading` before any Latin letter is read or
+ * transliterated. The word holds only Latin or Russian letters and ASCII
+ * digits; any other word is not stored. The first entry for a word is used. */
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_word(tarnwick_helper_profile* profile,
+                                                          const tarnwick_helper_char* word,
+                                                          const tarnwick_helper_char* reading);
+/* Acronyms: with the option on, all-capital words of two to five letters
+ * (Latin or Russian) are spelled by their letter names unless they read as a
+ * word (a strict alternation of consonants and vowels, such as NASA). The
+ * option is off in a new profile; get returns 0 or 1, or -1 when profile is
+ * null. tarnwick_helper_profile_add_acronym overrides that guess for one
+ * all-capital word of two or more letters of one script, matched with its
+ * case: spell != 0 spells it, 0 reads it as a word; the first entry for a word
+ * is used, and listed words are spelled even with the option off. Other words
+ * are not stored. */
+TARNWICK_HELPER_API void tarnwick_helper_profile_set_spell_acronyms(
+    tarnwick_helper_profile* profile, int spell_acronyms);
+TARNWICK_HELPER_API int tarnwick_helper_profile_get_spell_acronyms(
+    const tarnwick_helper_profile* profile);
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_acronym(tarnwick_helper_profile* profile,
+                                                             const tarnwick_helper_char* word,
+                                                             int spell);
 
 /* Profile documents: the JSON format of every client, described by
  * tarnwick_helper_profile.schema.json beside this header.
@@ -209,6 +233,19 @@ TARNWICK_HELPER_API int tarnwick_helper_split_for_synthesis(
     const tarnwick_helper_char* secondary_breaks, int secondary_pause, int accept_decimal_marks,
     int* ends, int* pauses, int capacity);
 
+/* The same cut with flags. TARNWICK_HELPER_SPLIT_KEEP_WORDS makes no cut
+ * directly before a letter or a digit, and none at a character that belongs
+ * to a notation (web address punctuation, a separator inside a number), break
+ * character or not: "www.example.org", "http://x.org/a", "file.txt", "т.е.",
+ * "3.14" and "10:30" stay one chunk, while "Привет. Как" is still cut after
+ * the full stop. With flags 0 it gives what tarnwick_helper_split_for_synthesis
+ * gives. */
+#define TARNWICK_HELPER_SPLIT_KEEP_WORDS 1
+TARNWICK_HELPER_API int tarnwick_helper_split_for_synthesis_ex(
+    const tarnwick_helper_char* text, const tarnwick_helper_char* primary_breaks, int primary_pause,
+    const tarnwick_helper_char* secondary_breaks, int secondary_pause, int accept_decimal_marks,
+    int flags, int* ends, int* pauses, int capacity);
+
 #ifdef __cplusplus
 } /* extern "C" */
 
@@ -229,6 +266,13 @@ struct UnicodeEntry {
   std::u16string alone;    // reading on its own and in single-character mode
 };
 
+// An entry of the acronym list: an all-capital word and whether it is spelled
+// (true) or read as a word (false).
+struct AcronymRule {
+  std::u16string word;
+  bool spell = true;
+};
+
 struct Profile {
   std::uint32_t spell_consonant_words = 1;
   bool dictionary_first = false;
@@ -244,6 +288,9 @@ struct Profile {
   std::vector<TextPair> latin;
   std::vector<TextPair> single_latin;
   std::vector<TextPair> text_symbols;
+  bool spell_acronyms = false;
+  std::vector<TextPair> words;  // whole words and their readings
+  std::vector<AcronymRule> acronyms;
 };
 
 // One piece of a cut text and the pause that follows it.

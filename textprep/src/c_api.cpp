@@ -90,6 +90,17 @@ int tarnwick_helper_split_for_synthesis(const tarnwick_helper_char* text,
                                         const tarnwick_helper_char* secondary_breaks,
                                         int secondary_pause, int accept_decimal_marks, int* ends,
                                         int* pauses, int capacity) {
+  return tarnwick_helper_split_for_synthesis_ex(text, primary_breaks, primary_pause,
+                                                secondary_breaks, secondary_pause,
+                                                accept_decimal_marks, 0, ends, pauses, capacity);
+}
+
+int tarnwick_helper_split_for_synthesis_ex(const tarnwick_helper_char* text,
+                                           const tarnwick_helper_char* primary_breaks,
+                                           int primary_pause,
+                                           const tarnwick_helper_char* secondary_breaks,
+                                           int secondary_pause, int accept_decimal_marks,
+                                           int flags, int* ends, int* pauses, int capacity) {
   if (text == nullptr) return 0;
   // The chunks are never copied out here: the arrays are filled during the
   // scan, so a text that splits into many chunks costs no more per unit.
@@ -100,6 +111,7 @@ int tarnwick_helper_split_for_synthesis(const tarnwick_helper_char* text,
     std::size_t count = 0;
     ForEachChunk(units, BreakSet(ViewFromC(primary_breaks), primary_pause),
                  BreakSet(ViewFromC(secondary_breaks), secondary_pause), accept_decimal_marks != 0,
+                 (flags & TARNWICK_HELPER_SPLIT_KEEP_WORDS) != 0,
                  [&](std::size_t end, std::int32_t pause) {
                    if (count < room) {
                      ends[count] = static_cast<int>(end);

@@ -8,11 +8,14 @@
 
 #include "c_call.h"
 #include "c_text.h"
+#include "whole_words.h"
 
+using tarnwick_helper::AcronymRule;
 using tarnwick_helper::Profile;
 using tarnwick_helper::TextFromC;
 using tarnwick_helper::TextPair;
 using tarnwick_helper::UnicodeEntry;
+using tarnwick_helper::ViewFromC;
 
 namespace {
 
@@ -143,6 +146,32 @@ void tarnwick_helper_profile_add_text_symbol(tarnwick_helper_profile* profile,
                                              const tarnwick_helper_char* value) {
   if (IsEmptyText(key) || key[1] != 0) return;
   AddPair(profile, &Profile::text_symbols, key, value);
+}
+
+void tarnwick_helper_profile_add_word(tarnwick_helper_profile* profile,
+                                      const tarnwick_helper_char* word,
+                                      const tarnwick_helper_char* reading) {
+  if (word == nullptr || !tarnwick_helper::IsWordKey(ViewFromC(word))) return;
+  AddPair(profile, &Profile::words, word, reading);
+}
+
+void tarnwick_helper_profile_set_spell_acronyms(tarnwick_helper_profile* profile,
+                                                int spell_acronyms) {
+  ChangeProfile(profile, [&](Profile& p) { p.spell_acronyms = spell_acronyms != 0; });
+}
+
+int tarnwick_helper_profile_get_spell_acronyms(const tarnwick_helper_profile* profile) {
+  if (profile == nullptr) return -1;
+  return tarnwick_helper::GuardedCall(-1, [&] {
+    return profile->shared.Inspect([](const Profile& p) { return p.spell_acronyms ? 1 : 0; });
+  });
+}
+
+void tarnwick_helper_profile_add_acronym(tarnwick_helper_profile* profile,
+                                         const tarnwick_helper_char* word, int spell) {
+  if (word == nullptr || !tarnwick_helper::IsAcronymWord(ViewFromC(word))) return;
+  ChangeProfile(profile,
+                [&](Profile& p) { p.acronyms.push_back(AcronymRule{TextFromC(word), spell != 0}); });
 }
 
 }  // extern "C"

@@ -29,8 +29,17 @@ bool HasReading(char16_t c, const ReadingMap& letters) {
   return ConsonantName(c).has_value() || FindCharReading(letters, c).has_value();
 }
 
+bool HoldsSpace(std::u16string_view text) {
+  for (const char16_t c : text) {
+    if (IsSpace(c)) return true;
+  }
+  return false;
+}
+
 // The letters of a word, each by its name or reading. When every letter has
 // one the readings are joined; otherwise the pieces are set apart by spaces.
+// A reading of several words ("дабл ю") is set apart from its neighbours even
+// then, so that it never glues into the next one.
 std::u16string SpellLetters(std::u16string_view word, const ReadingMap& letters) {
   bool all_read = !word.empty();
   for (const char16_t c : word) {
@@ -40,17 +49,21 @@ std::u16string SpellLetters(std::u16string_view word, const ReadingMap& letters)
     }
   }
   std::u16string result;
+  bool last_held_space = false;
   for (const char16_t c : word) {
+    std::u16string_view piece(&c, 1);
+    if (const auto name = ConsonantName(c)) {
+      piece = *name;
+    } else if (const auto reading = FindCharReading(letters, c)) {
+      piece = *reading;
+    }
+    if (all_read && piece.empty()) continue;
+    const bool holds_space = HoldsSpace(piece);
     // A piece is separated only once something has been written, so empty
     // readings at the start add no leading space.
-    if (!all_read && !result.empty()) result.push_back(u' ');
-    if (const auto name = ConsonantName(c)) {
-      result.append(*name);
-    } else if (const auto reading = FindCharReading(letters, c)) {
-      result.append(*reading);
-    } else {
-      result.push_back(c);
-    }
+    if (!result.empty() && (!all_read || holds_space || last_held_space)) result.push_back(u' ');
+    result.append(piece);
+    last_held_space = holds_space;
   }
   return result;
 }

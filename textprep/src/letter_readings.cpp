@@ -84,4 +84,38 @@ std::optional<std::u16string_view> ConsonantName(char16_t c) {
   }
 }
 
+std::optional<std::u16string_view> RussianLetterName(char16_t c) {
+  if (const auto name = ConsonantName(c)) return name;
+  switch (LowerChar(c)) {
+    case u'а':
+      return u"а";
+    case u'е':
+      return u"е";
+    case u'ё':
+      return u"ё";
+    case u'и':
+      return u"и";
+    case u'й':
+      return u"и краткое";
+    case u'о':
+      return u"о";
+    case u'у':
+      return u"у";
+    case u'ъ':
+      return u"твёрдый знак";
+    case u'ы':
+      return u"ы";
+    case u'ь':
+      return u"мягкий знак";
+    case u'э':
+      return u"э";
+    case u'ю':
+      return u"ю";
+    case u'я':
+      return u"я";
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace tarnwick_helper

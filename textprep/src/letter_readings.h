@@ -3,7 +3,7 @@
 //
 //   ReadingMap, BuildReadingMap, FindCharReading
 //   kDefaultLetterReadings, HasDefaultLetterReading, AddDefaultLetterReading
-//   ConsonantName
+//   ConsonantName, RussianLetterName
 #ifndef TARNWICK_HELPER_LETTER_READINGS_H_
 #define TARNWICK_HELPER_LETTER_READINGS_H_
 
@@ -45,6 +45,9 @@ void AddDefaultLetterReading(std::vector<TextPair>& list, std::u16string_view ke
 
 // The spoken name of a Russian consonant, in either case.
 std::optional<std::u16string_view> ConsonantName(char16_t c);
+
+// The spoken name of any letter of the Russian alphabet, in either case.
+std::optional<std::u16string_view> RussianLetterName(char16_t c);
 
 }  // namespace tarnwick_helper
 

@@ -60,8 +60,19 @@ void RunMainPath(const WorkingProfile& w, Steps<Observer>& step) {
   if (w.use_dictionary && w.dictionary_first) {
     step("ApplyDictionary", ApplyDictionary(step.Text(), w.dictionary, step.Spare()));
   }
+  // Known words go before every Latin step, so none of them is read letter
+  // by letter or transliterated; the new steps run only when the profile asks.
+  if (!w.words.empty()) {
+    step("ApplyWordReadings", ApplyWordReadings(step.Text(), w, step.Spare()));
+  }
   step("JoinAdpositions", JoinAdpositions(step.Text(), w, step.Spare()));
   step("ReadIsolatedLetters", ReadIsolatedLetters(step.Text(), w, w.letters, step.Spare()));
+  // After joining, so that a spelled vowel such as "о" is never taken for a
+  // preposition; before consonant words, so that an acronym is spelled once,
+  // its names apart.
+  if (w.spell_acronyms || !w.acronyms.empty()) {
+    step("SpellAcronyms", SpellAcronyms(step.Text(), w, step.Spare()));
+  }
   step("SpellConsonantWords", SpellConsonantWords(step.Text(), w, w.letters, step.Spare()));
   if (w.use_dictionary && !w.dictionary_first) {
     step("ApplyDictionary", ApplyDictionary(step.Text(), w.dictionary, step.Spare()));

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "text_primitives.h"
+#include "whole_words.h"
 
 namespace tarnwick_helper {
 
@@ -210,6 +211,7 @@ enum class KeyRule {
   kAny,     // dictionary, latin: any non-empty key
   kLetter,  // single_latin: looked up by one character, trimmed
   kSymbol,  // text_symbols: exactly one unit, looked up trimmed
+  kWord,    // words: letters and digits only, matched as a whole word
 };
 
 class DocumentReader {
@@ -221,6 +223,8 @@ class DocumentReader {
     // already holds is never used again.
     for (const TextPair& pair : profile.dictionary) keys_["dictionary"].emplace(LowerText(pair.key), "");
     for (const TextPair& pair : profile.latin) keys_["latin"].emplace(LowerText(pair.key), "");
+    for (const TextPair& pair : profile.words) keys_["words"].emplace(LowerText(pair.key), "");
+    for (const AcronymRule& rule : profile.acronyms) acronyms_.insert(rule.word);
   }
 
   void Read(const Json& document) {
@@ -244,6 +248,10 @@ class DocumentReader {
         Pairs(value, name, KeyRule::kSymbol, profile_.text_symbols);
       } else if (name == "unicode") {
         Unicode(value);
+      } else if (name == "words") {
+        Pairs(value, name, KeyRule::kWord, profile_.words);
+      } else if (name == "acronyms") {
+        Acronyms(value);
       } else {
         Error(MemberName(name), "unknown member");
       }
@@ -278,6 +286,7 @@ class DocumentReader {
     if (name == "read_text_symbols") return &profile_.read_text_symbols;
     if (name == "join_prepositions_to_numbers") return &profile_.join_prepositions_to_numbers;
     if (name == "join_postpositions_to_numbers") return &profile_.join_postpositions_to_numbers;
+    if (name == "spell_acronyms") return &profile_.spell_acronyms;
     return nullptr;
   }
 
@@ -335,6 +344,12 @@ class DocumentReader {
       return false;
     }
     if (rule == KeyRule::kAny) return true;
+    if (rule == KeyRule::kWord) {
+      if (IsWordKey(key)) return true;
+      Warn(where, json_key.dump() + " holds a character that is neither a letter nor a digit, "
+                                    "so it never matches a whole word");
+      return false;
+    }
     const std::u16string trimmed = TrimText(key);
     if (trimmed.empty()) {
       Warn(where, "blank key");
@@ -369,16 +384,46 @@ class DocumentReader {
   // loses an entry there.
   void Repeated(const std::string& name, const std::string& where, const std::u16string& key,
                 const Json& json_key, KeyRule rule) {
-    const std::u16string folded = LowerText(rule == KeyRule::kAny ? key : TrimText(key));
+    const bool first_wins = rule == KeyRule::kAny || rule == KeyRule::kWord;
+    const std::u16string folded = LowerText(first_wins ? key : TrimText(key));
     if (folded.empty()) return;  // blank: warned about already
     const auto [earlier, added] = keys_[name].emplace(folded, where);
     if (added) return;
-    if (rule == KeyRule::kAny) {
+    if (first_wins) {
       Warn(Indexed(where, 0), json_key.dump() + " has an earlier entry; only the first is used");
     } else {
       Warn(Indexed(where, 0),
            json_key.dump() + " is also " + earlier->second + ", whose reading this one replaces");
       earlier->second = where;
+    }
+  }
+
+  // Pairs [word, "spell" | "read"]; the word is matched with its case, so
+  // repeats are too.
+  void Acronyms(const Json& list) {
+    if (!list.is_array()) return Error("acronyms", R"(expected an array of [word, "spell" | "read"] pairs)");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string where = Indexed("acronyms", i);
+      const Json& pair = list[i];
+      if (!pair.is_array() || pair.size() != 2) {
+        Error(where, R"(expected [word, "spell" | "read"])");
+        continue;
+      }
+      std::optional<std::u16string> word = Text(pair[0], Indexed(where, 0));
+      const Json& how = pair[1];
+      const bool known_how = how.is_string() && (how == "spell" || how == "read");
+      if (!known_how) Error(Indexed(where, 1), R"(expected "spell" or "read")");
+      if (!word || !known_how) continue;
+      if (!IsAcronymWord(*word)) {
+        Warn(Indexed(where, 0), pair[0].dump() +
+                                    " is not a word of two or more capitals of one script "
+                                    "(Latin or Russian), so it never matches");
+        continue;
+      }
+      if (!acronyms_.insert(*word).second) {
+        Warn(Indexed(where, 0), pair[0].dump() + " has an earlier entry; only the first is used");
+      }
+      profile_.acronyms.push_back(AcronymRule{std::move(*word), how == "spell"});
     }
   }
 
@@ -444,6 +489,7 @@ class DocumentReader {
   Profile& profile_;
   std::vector<ProfileMessage>& messages_;
   std::unordered_set<std::uint32_t> codes_;  // codes that already have an entry
+  std::unordered_set<std::u16string> acronyms_;  // words the acronym list already has
   // Per list, the folded keys met so far and where (empty: in the profile).
   std::unordered_map<std::string, std::unordered_map<std::u16string, std::string>> keys_;
 };

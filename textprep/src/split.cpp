@@ -12,7 +12,7 @@ std::vector<TextChunk> SplitForSynthesis(const std::u16string& text,
   std::vector<TextChunk> chunks;
   std::size_t start = 0;
   ForEachChunk(text, BreakSet(primary_breaks, primary_pause),
-               BreakSet(secondary_breaks, secondary_pause), accept_decimal_marks,
+               BreakSet(secondary_breaks, secondary_pause), accept_decimal_marks, false,
                [&](std::size_t end, std::int32_t pause) {
                  chunks.push_back(TextChunk{text.substr(start, end - start), pause});
                  start = end;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "notation.h"
+#include "text_primitives.h"
 
 namespace tarnwick_helper {
 
@@ -31,13 +32,21 @@ class BreakSet {
 
 // Calls on_chunk(end, pause) for each chunk in text order, `end` being the
 // offset just past the chunk; the last chunk may end without a cut character.
+// With keep_words no cut falls directly before a letter or a digit, nor at a
+// separator of a notation, so an address, a file name, an abbreviation or a
+// number stays in one chunk.
 template <typename OnChunk>
 void ForEachChunk(std::u16string_view text, const BreakSet& primary, const BreakSet& secondary,
-                  bool accept_decimal_marks, OnChunk on_chunk) {
+                  bool accept_decimal_marks, bool keep_words, OnChunk on_chunk) {
   if (text.empty()) return;
   const NotationScan notations(text);
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (keep_words &&
+        ((i + 1 < text.size() && (IsLetter(text[i + 1]) || IsAsciiDigit(text[i + 1]))) ||
+         notations.IsCoreNumericSeparator(i, accept_decimal_marks))) {
+      continue;
+    }
     std::int32_t pause = 0;
     if (primary.Contains(text[i])) {
       pause = primary.Pause();

@@ -6,8 +6,8 @@
 // allocations however many stages it passes.
 //
 //   NormalizeSanitizedSeparators,
-//   ApplyCharacterReadings, ApplyDictionary, JoinAdpositions,
-//   ReadIsolatedLetters, SpellConsonantWords, ReadDecimalPoints,
+//   ApplyCharacterReadings, ApplyDictionary, ApplyWordReadings, JoinAdpositions,
+//   ReadIsolatedLetters, SpellAcronyms, SpellConsonantWords, ReadDecimalPoints,
 //   ApplyTextSymbolReadings, ReadIsolatedLatinLetters, TransliterateLatin,
 //   SpellCharacters, ConvertStressMarks
 #ifndef TARNWICK_HELPER_STAGES_H_
@@ -39,6 +39,11 @@ std::u16string ApplyCharacterReadings(std::u16string_view text, const WorkingPro
 std::u16string ApplyDictionary(std::u16string_view text, const ReplacementSet& dictionary,
                                std::u16string out = {});
 
+// Whole words (runs of IsWordUnit) with an entry in the word list become its
+// reading: one fold and one hash look-up per word.
+std::u16string ApplyWordReadings(std::u16string_view text, const WorkingProfile& w,
+                                 std::u16string out = {});
+
 // The whitespace between a listed preposition and the next word, or a word and
 // a listed postposition, becomes the join mark.
 std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w,
@@ -48,6 +53,11 @@ std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w
 // unless the Russian ones serve as one-letter adpositions.
 std::u16string ReadIsolatedLetters(std::u16string_view text, const WorkingProfile& w,
                                    const ReadingMap& letters, std::u16string out = {});
+
+// All-capital whole words that cannot be read as a word, or that the acronym
+// list spells, become their letter names set apart by spaces.
+std::u16string SpellAcronyms(std::u16string_view text, const WorkingProfile& w,
+                             std::u16string out = {});
 
 // Words of two or more consonants only are spelled letter by letter.
 std::u16string SpellConsonantWords(std::u16string_view text, const WorkingProfile& w,

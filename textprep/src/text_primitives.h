@@ -1,7 +1,7 @@
 // The characters, classes and small text operations every stage shares.
 //
 //   kJoinMark, kCombiningAcute, kStressMark
-//   IsAsciiDigit, IsLatinLetter, IsCyrillicLetter, IsLetter, IsQuoteOrBracket
+//   IsAsciiDigit, IsLatinLetter, IsCyrillicLetter, IsLetter, IsWordUnit, IsQuoteOrBracket
 //   BetweenDigits, TouchesLetter, IsSurrogatePairAt
 //   IsSpace, IsPunct (the C library's classes, in the process's locale)
 //   LowerChar, LowerText, TrimText (the library's one case fold and trim)
@@ -39,6 +39,12 @@ inline bool IsCyrillicLetter(char16_t c) {
 }
 
 inline bool IsLetter(char16_t c) { return IsLatinLetter(c) || IsCyrillicLetter(c); }
+
+// A unit of a whole word: a letter, an ASCII digit, or a combining mark that
+// belongs to the letter before it (a stress mark must not cut a word in two).
+inline bool IsWordUnit(char16_t c) {
+  return IsLetter(c) || IsAsciiDigit(c) || (c >= 0x0300 && c <= 0x036F);
+}
 
 // Quotation marks and brackets (ASCII and typographic) that set a word or a
 // letter apart from its surroundings.

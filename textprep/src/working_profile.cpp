@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text_primitives.h"
+#include "whole_words.h"
 
 namespace tarnwick_helper {
 
@@ -60,6 +61,33 @@ std::array<std::u16string, 52> TransliterateLetters(const ReplacementSet& latin)
   return letters;
 }
 
+// Keys of Latin and Russian letters and digits fold by fixed rules, so this
+// table never depends on the locale. Other keys could never match a whole
+// word and are left out.
+WordReadings IndexWords(const std::vector<TextPair>& words) {
+  WordReadings index;
+  index.reserve(words.size());
+  for (const TextPair& pair : words) {
+    if (IsWordKey(pair.key)) index.try_emplace(LowerText(pair.key), pair.value);
+  }
+  return index;
+}
+
+std::size_t LongestKey(const WordReadings& words) {
+  std::size_t longest = 0;
+  for (const auto& entry : words) longest = std::max(longest, entry.first.size());
+  return longest;
+}
+
+AcronymRules IndexAcronyms(const std::vector<AcronymRule>& rules) {
+  AcronymRules index;
+  index.reserve(rules.size());
+  for (const AcronymRule& rule : rules) {
+    if (IsAcronymWord(rule.word)) index.try_emplace(rule.word, rule.spell);
+  }
+  return index;
+}
+
 // Every text that compiling folds or trims.
 LocaleFingerprint FingerprintOf(const Profile& profile) {
   LocaleFingerprint fingerprint;
@@ -87,6 +115,7 @@ WorkingProfile::WorkingProfile(const Profile& profile)
       join_prepositions_to_numbers(profile.join_prepositions_to_numbers),
       join_postpositions_to_numbers(profile.join_postpositions_to_numbers),
       decimal_point(profile.decimal_point),
+      spell_acronyms(profile.spell_acronyms),
       prepositions(NormalizeWords(profile.prepositions)),
       postpositions(NormalizeWords(profile.postpositions)),
       single_latin(WithDefaultLetterReadings(profile.single_latin)),
@@ -100,6 +129,9 @@ WorkingProfile::WorkingProfile(const Profile& profile)
       dictionary(profile.dictionary),
       latin(LongestKeysFirst(profile.latin)),
       latin_letters(TransliterateLetters(latin)),
+      words(IndexWords(profile.words)),
+      longest_word(LongestKey(words)),
+      acronyms(IndexAcronyms(profile.acronyms)),
       locale(FingerprintOf(profile)) {}
 
 }  // namespace tarnwick_helper

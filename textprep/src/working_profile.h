@@ -10,6 +10,7 @@
 #define TARNWICK_HELPER_WORKING_PROFILE_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ namespace tarnwick_helper {
 
 // The first per-character entry for each code unit.
 using CharacterIndex = std::unordered_map<char16_t, UnicodeEntry>;
+
+// Readings of whole words by their folded form.
+using WordReadings = std::unordered_map<std::u16string, std::u16string>;
+
+// Whether a listed all-capital word is spelled (true) or read (false).
+using AcronymRules = std::unordered_map<std::u16string, bool>;
 
 struct WorkingProfile {
   explicit WorkingProfile(const Profile& profile);
@@ -50,6 +57,7 @@ struct WorkingProfile {
   bool join_prepositions_to_numbers;
   bool join_postpositions_to_numbers;
   std::u16string decimal_point;
+  bool spell_acronyms;
 
   std::vector<std::u16string> prepositions;   // trimmed, lowered, none empty
   std::vector<std::u16string> postpositions;  // trimmed, lowered, none empty
@@ -64,6 +72,9 @@ struct WorkingProfile {
   ReplacementSet dictionary;                     // in list order
   ReplacementSet latin;                          // longest keys first
   std::array<std::u16string, 52> latin_letters;  // A..Z, a..z, transliterated
+  WordReadings words;                            // folded whole words, first entry each
+  std::size_t longest_word;                      // in units; no longer word is looked up
+  AcronymRules acronyms;                         // all-capital words: true spells
 
   LocaleFingerprint locale;
 };

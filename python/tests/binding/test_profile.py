@@ -12,7 +12,7 @@ import tarnwick
 DEFAULTS = {
     "spell_consonant_words": 1, "dictionary_first": False, "use_dictionary": True,
     "read_text_symbols": False, "join_prepositions_to_numbers": False,
-    "join_postpositions_to_numbers": False,
+    "join_postpositions_to_numbers": False, "spell_acronyms": False,
 }
 
 
@@ -33,6 +33,9 @@ def test_options_not_given_keep_their_values(profile):
                                          spell_consonant_words=7, use_dictionary=False)
     profile.set_options(spell_consonant_words=0xFFFFFFFF)
     assert profile.get_options()["spell_consonant_words"] == 0xFFFFFFFF
+    profile.set_options(spell_acronyms=True)
+    assert profile.get_options() == dict(DEFAULTS, read_text_symbols=True, use_dictionary=False,
+                                         spell_consonant_words=0xFFFFFFFF, spell_acronyms=True)
 
 
 def test_options_take_effect(profile):
@@ -70,12 +73,18 @@ FILL_CASES = [
     ("add_single_latin", ("b", "бэ"), "a b", "a бэ"),
     ("set_decimal_point", (",",), "3,14", "3 запятая 14"),
     ("set_decimal_point", ("целых",), "3,14", "3 целых 14"),
+    ("add_word", ("Chrome", "хром"), "CHROME, chromebook", "хром, chromebook"),
+    ("add_acronym", ("USB", True), "USB", "U S B"),  # no letter readings: the letters
+    ("set_options", ({"spell_acronyms": True}), "США", "эс ша а"),
 ]
 
 
 @pytest.mark.parametrize("method,arguments,text,prepared", FILL_CASES)
 def test_every_setter_reaches_preparation(method, arguments, text, prepared, profile):
-    getattr(profile, method)(*arguments)
+    if isinstance(arguments, dict):
+        getattr(profile, method)(**arguments)
+    else:
+        getattr(profile, method)(*arguments)
     assert profile.prepare(text) == prepared
 
 
@@ -89,6 +98,12 @@ def test_every_setter_reaches_preparation(method, arguments, text, prepared, pro
     ("add_unicode", (0, "a", "b"), ValueError, "outside U\\+0001 to U\\+FFFF"),
     ("add_unicode", ("ab", "a", "b"), ValueError, "not one character"),
     ("add_dictionary", ("a", None), TypeError, "dictionary value must be str"),
+    ("add_word", ("e-mail", "имейл"), ValueError, "neither a Latin or Russian letter"),
+    ("add_word", ("", "x"), ValueError, "neither a Latin or Russian letter"),
+    ("add_word", ("caf\u00e9", "кафе"), ValueError, "neither a Latin or Russian letter"),
+    ("add_acronym", ("Usb", True), ValueError, "not two or more capitals"),
+    ("add_acronym", ("UФ", True), ValueError, "not two or more capitals"),
+    ("add_acronym", ("U", True), ValueError, "not two or more capitals"),
 ])
 def test_entries_the_library_would_ignore_are_refused(method, arguments, error, message,
                                                       profile):
@@ -97,8 +112,10 @@ def test_entries_the_library_would_ignore_are_refused(method, arguments, error, 
 
 
 def test_clear_returns_to_the_defaults(profile):
-    profile.set_options(spell_consonant_words=0, use_dictionary=False)
+    profile.set_options(spell_consonant_words=0, use_dictionary=False, spell_acronyms=True)
     profile.add_dictionary("дом", "здание")
+    profile.add_word("дом", "здание")
+    profile.add_acronym("ФСБ", True)
     profile.clear()
     assert profile.get_options() == DEFAULTS
     assert profile.prepare("дом ФСБ") == "дом эфэсбэ"

@@ -101,6 +101,22 @@ SPLIT_CASES = [
 
 @pytest.mark.parametrize("text,arguments,expected", SPLIT_CASES)
 def test_split_gives_python_indices(text, arguments, expected, library):
+    chunks = tarnwick.split_for_synthesis(text, *arguments, keep_words=False, library=library)
+    assert chunks == [Chunk(*chunk) for chunk in expected]
+
+
+KEEP_WORDS_CASES = [
+    # by default no cut falls before a letter or a digit, nor inside a notation
+    ("www.example.org. Да", (".", 400), [("www.example.org.", 16, 400), (" Да", 19, 0)]),
+    ("т.е. file.txt" + EMOJI + ", 3.14!", (".!", 400, ",", 200, True),
+     [("т.е.", 4, 400), (" file.txt" + EMOJI + ",", 15, 200), (" 3.14!", 21, 400)]),
+    ("http://x.org/a?b=c 10:30", ("?", 400, ":", 200), [("http://x.org/a?b=c 10:30", 24, 0)]),
+    ("a,b", (",", 100), [("a,b", 3, 0)]),
+]
+
+
+@pytest.mark.parametrize("text,arguments,expected", KEEP_WORDS_CASES)
+def test_split_keeps_words_whole_by_default(text, arguments, expected, library):
     chunks = tarnwick.split_for_synthesis(text, *arguments, library=library)
     assert chunks == [Chunk(*chunk) for chunk in expected]
 

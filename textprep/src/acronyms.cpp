@@ -1,0 +1,132 @@
+// Acronym spelling. A whole word (a run of IsWordUnit) made of two or more
+// capitals of one script is looked up in the acronym list, which decides
+// when it names the word; otherwise, with the option on, a word of two to
+// five capitals is spelled when it cannot be read as a word: when it is two
+// letters long, or when two vowels or two consonants stand side by side (a
+// word without a vowel always has two consonants side by side). A strict
+// alternation of consonants and vowels (NASA, НАТО) is read as a word. A
+// Russian word without a vowel is left to the consonant-word step when that
+// is on, which writes it as Russian writes a spelled abbreviation.
+//
+// A spelled word becomes its letter names set apart by single spaces: Latin
+// letters by the letter map (the profile's single_latin), Russian letters by
+// their names. A name always starts a word of its own, so the names never
+// glue into one word, and none of them is an all-capital or a consonant-only
+// word that a later stage would spell again.
+//
+// Cost: one pass; each word is looked up once (only when the list is not
+// empty) and spelled in time linear in its length.
+#include <string>
+
+#include "letter_readings.h"
+#include "stages.h"
+#include "text_primitives.h"
+#include "whole_words.h"
+
+namespace tarnwick_helper {
+
+namespace {
+
+constexpr std::size_t kLongestGuessed = 5;
+
+bool IsVowel(char16_t capital) {
+  switch (capital) {
+    case u'A':
+    case u'E':
+    case u'I':
+    case u'O':
+    case u'U':
+    case u'Y':
+    case u'А':
+    case u'Е':
+    case u'Ё':
+    case u'И':
+    case u'О':
+    case u'У':
+    case u'Ы':
+    case u'Э':
+    case u'Ю':
+    case u'Я':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The guide for words the list does not name.
+bool GuideSpells(std::u16string_view word) {
+  if (word.size() > kLongestGuessed) return false;
+  if (word.size() == 2) return true;
+  for (std::size_t i = 1; i < word.size(); ++i) {
+    if (IsVowel(word[i]) == IsVowel(word[i - 1])) return true;
+  }
+  return false;
+}
+
+bool HasVowel(std::u16string_view word) {
+  for (const char16_t c : word) {
+    if (IsVowel(c)) return true;
+  }
+  return false;
+}
+
+bool Spells(std::u16string_view word, const WorkingProfile& w) {
+  if (!IsAcronymWord(word)) return false;
+  if (!w.acronyms.empty()) {
+    const auto found = w.acronyms.find(std::u16string(word));
+    if (found != w.acronyms.end()) return found->second;
+  }
+  if (!w.spell_acronyms) return false;
+  // A Russian word without a vowel keeps the written form of a spelled
+  // abbreviation (ФСБ, эфэсбэ) that the consonant-word step gives it.
+  if (w.spell_consonant_words != 0 && CapitalScript(word[0]) == Script::kRussian &&
+      !HasVowel(word)) {
+    return false;
+  }
+  return GuideSpells(word);
+}
+
+// A letter without a reading stays as it is; an empty reading writes
+// nothing, and no space either.
+void AppendLetterNames(std::u16string& out, std::u16string_view word, const WorkingProfile& w) {
+  bool first = true;
+  for (const char16_t c : word) {
+    std::u16string_view name(&c, 1);
+    if (IsLatinLetter(c)) {
+      if (const auto reading = FindCharReading(w.letters, c)) name = *reading;
+    } else if (const auto russian = RussianLetterName(c)) {
+      name = *russian;
+    }
+    if (name.empty()) continue;
+    if (!first) out.push_back(u' ');
+    out.append(name);
+    first = false;
+  }
+}
+
+}  // namespace
+
+std::u16string SpellAcronyms(std::u16string_view text, const WorkingProfile& w,
+                             std::u16string out) {
+  out.clear();
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!IsWordUnit(text[i])) {
+      out.push_back(text[i]);
+      ++i;
+      continue;
+    }
+    const std::size_t begin = i;
+    while (i < text.size() && IsWordUnit(text[i])) ++i;
+    const std::u16string_view word = text.substr(begin, i - begin);
+    if (Spells(word, w)) {
+      AppendLetterNames(out, word, w);
+    } else {
+      out.append(word);
+    }
+  }
+  return out;
+}
+
+}  // namespace tarnwick_helper

@@ -1,0 +1,41 @@
+#include <string>
+
+#include "stages.h"
+#include "text_primitives.h"
+
+namespace tarnwick_helper {
+
+std::u16string ApplyWordReadings(std::u16string_view text, const WorkingProfile& w,
+                                 std::u16string out) {
+  out.clear();
+  out.reserve(text.size());
+  // One buffer holds each word's fold, so a look-up allocates nothing once
+  // the longest word has been folded.
+  std::u16string folded;
+  folded.reserve(w.longest_word);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!IsWordUnit(text[i])) {
+      out.push_back(text[i]);
+      ++i;
+      continue;
+    }
+    const std::size_t begin = i;
+    while (i < text.size() && IsWordUnit(text[i])) ++i;
+    const std::u16string_view word = text.substr(begin, i - begin);
+    const WordReadings::const_iterator found = [&] {
+      if (word.size() > w.longest_word) return w.words.end();
+      folded.clear();
+      for (const char16_t c : word) folded.push_back(LowerChar(c));
+      return w.words.find(folded);
+    }();
+    if (found == w.words.end()) {
+      out.append(word);
+    } else {
+      out.append(found->second);
+    }
+  }
+  return out;
+}
+
+}  // namespace tarnwick_helper
