@@ -153,6 +153,47 @@ TEST(SplitForSynthesisC, WritesNothingWithoutBothArraysOrCapacity) {
   }
 }
 
+struct KeepWordsCase {
+  const char16_t* text;
+  int accept_decimal_marks;
+  std::vector<int> ends;
+  std::vector<int> pauses;
+};
+
+// With the flag no cut falls before a letter or a digit, nor inside a
+// notation; a break before a space or the end still cuts with its pause.
+TEST(SplitForSynthesisC, TheFlaggedFormKeepsWordsWhole) {
+  const KeepWordsCase cases[] = {
+      {u"www.example.org. Да", 1, {16, 19}, {400, 0}},
+      {u"file.txt, т.е. так", 1, {9, 14, 18}, {200, 400, 0}},
+      {u"3.14 и 3,14 и 10:30", 1, {19}, {0}},
+      {u"http://x.org/a?b=c! Да", 0, {19, 22}, {400, 0}},
+      {u"Привет.Как дела? Да.", 0, {16, 20}, {400, 400}},
+      {u"а...б...", 0, {2, 3, 6, 7, 8}, {400, 400, 400, 400, 400}},
+      {u"", 0, {}, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> ends(8, kGuardInt);
+    std::vector<int> pauses(8, kGuardInt);
+    const int count = tarnwick_helper_split_for_synthesis_ex(
+        c.text, u".?!", 400, u",;:", 200, c.accept_decimal_marks, TARNWICK_HELPER_SPLIT_KEEP_WORDS,
+        ends.data(), pauses.data(), 8);
+    EXPECT_EQ(count, static_cast<int>(c.ends.size())) << int(&c - cases);
+    EXPECT_EQ(ends, Guarded(c.ends)) << int(&c - cases);
+    EXPECT_EQ(pauses, Guarded(c.pauses)) << int(&c - cases);
+  }
+  // Without the flag it is the plain function, whatever other bits say.
+  std::vector<int> ends(8, kGuardInt);
+  std::vector<int> pauses(8, kGuardInt);
+  EXPECT_EQ(tarnwick_helper_split_for_synthesis_ex(u"10:30", nullptr, 0, nullptr, 0, 0, 6,
+                                                   ends.data(), pauses.data(), 8),
+            2);
+  EXPECT_EQ(ends, Guarded({3, 5}));
+  EXPECT_EQ(tarnwick_helper_split_for_synthesis_ex(nullptr, u".", 1, nullptr, 0, 0, 1,
+                                                   ends.data(), pauses.data(), 8),
+            0);
+}
+
 TEST(SplitForSynthesisC, NullAndEmptyTexts) {
   auto r = Split(nullptr, u".", 300, nullptr, 0, 8);
   EXPECT_EQ(r.count, 0);

@@ -65,6 +65,20 @@ TEST(SpellConsonantWords, LatinReadingsJoinWhenEveryLetterIsRead) {
   for (const auto& c : cases) EXPECT_EQ(Spell(c.in, readings), c.out);
 }
 
+// A reading of several words never glues into its neighbours, though every
+// letter is read.
+TEST(SpellConsonantWords, ReadingsWithASpaceStayApart) {
+  const std::vector<TextPair> readings = {{u"w", u"дабл ю"}, {u"b", u"би"}, {u"c", u""}};
+  const SpellCase cases[] = {
+      {u"www", u"дабл ю дабл ю дабл ю"},
+      {u"bwb", u"би дабл ю би"},
+      {u"bbw", u"биби дабл ю"},
+      {u"wcw", u"дабл ю дабл ю"},  // an empty reading adds no second space
+      {u"cwb", u"дабл ю би"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Spell(c.in, readings), c.out) << int(&c - cases);
+}
+
 TEST(SpellConsonantWords, OptionZeroLeavesTheTextUnchanged) {
   EXPECT_EQ(Spell(u"ФСБ BBC", {}, 0), u"ФСБ BBC");
   EXPECT_EQ(Spell(u"ФСБ", {}, 7), u"эфэсбэ");

@@ -153,6 +153,45 @@ TEST(PrepareBeforeRulex, MainPathEndToEnd) {
   for (const auto& c : cases) EXPECT_EQ(Normal(c.in, p), c.out);
 }
 
+// Known words come before every Latin step, and spelled acronyms pass the
+// later steps as they are: no letter name is joined, spelled again or
+// transliterated.
+TEST(PrepareBeforeRulex, WordsAndAcronymsMeetTheOtherSteps) {
+  Profile p;
+  p.prepositions = {u"в", u"о", u"у"};
+  p.single_latin = {{u"u", u"ю"}, {u"s", u"эс"}, {u"b", u"би"}, {u"w", u"дабл ю"}};
+  p.latin = {{u"o", u"о"}, {u"g", u"г"}, {u"l", u"л"}, {u"e", u"е"}, {u"c", u"к"}, {u"h", u"х"},
+             {u"r", u"р"}, {u"m", u"м"}};
+  p.words = {{u"chrome", u"хром"}, {u"google", u"гугл"}, {u"www", u"вэ вэ вэ"}};
+  p.spell_acronyms = true;
+  const PrepareCase cases[] = {
+      {u"Google Chrome", u"гугл хром"},
+      {u"в Chrome", u"в\uE000хром"},
+      {u"ООН и USB", u"о о эн и ю эс би"},
+      {u"у ООН", u"у\uE000о о эн"},
+      {u"WWW SWB", u"вэ вэ вэ эс дабл ю би"},  // the word list comes first
+      {u"ФСБ", u"эфэсбэ"},
+      {u"Chromeo", u"кхромео"},  // not a whole word: transliterated
+  };
+  for (const auto& c : cases) EXPECT_EQ(Normal(c.in, p), c.out) << int(&c - cases);
+}
+
+TEST(PrepareWithTrace, NamesTheWordAndAcronymSteps) {
+  Profile p;
+  p.words = {{u"usb", u"юэсби"}};
+  p.acronyms = {{u"ООН", true}};
+  std::vector<std::string> steps;
+  PrepareWithTrace(u"USB ООН", WorkingProfile(p), false,
+                   [&](std::string_view step, const std::u16string&) { steps.emplace_back(step); });
+  EXPECT_EQ(steps,
+            (std::vector<std::string>{
+                "NormalizeNumericSeparators", "ApplyCharacterReadings", "ApplyWordReadings",
+                "JoinAdpositions", "ReadIsolatedLetters", "SpellAcronyms", "SpellConsonantWords",
+                "ApplyDictionary", "ReadDecimalPoints", "ApplyTextSymbolReadings",
+                "ReadIsolatedLatinLetters", "TransliterateLatin", "SanitizeInput",
+                "ConvertStressMarks", "SanitizeInput"}));
+}
+
 TEST(PrepareWithTrace, ReportsEveryStepOfTheSameDriver) {
   Profile p;
   p.single_latin = {{u"x", u"экс"}};

@@ -110,6 +110,33 @@ const DocumentCase kDocuments[] = {
      u"error: options: expected an object\nerror: decimal_point: expected a string\n"
      u"error: latin: expected an array of [key, value] pairs\n"
      u"error: unicode: expected an array of entries\n"},
+    {R"({"words": [["Chrome", "хром"], ["", "x"], ["e-mail", "имейл"], ["CHROME", "кром"],
+                   ["caf\u00e9", "кафе"], ["Win10", "виндоус десять"]]})",
+     TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: words[1][0]: empty key\n"
+     u"warning: words[2][0]: \"e-mail\" holds a character that is neither a letter nor a digit, "
+     u"so it never matches a whole word\n"
+     u"warning: words[3][0]: \"CHROME\" has an earlier entry; only the first is used\n"
+     u"warning: words[4][0]: \"café\" holds a character that is neither a letter nor a digit, "
+     u"so it never matches a whole word\n"},
+    {R"({"acronyms": [["НАТО", "read"], ["Nato", "spell"], ["U", "spell"], ["UФ", "read"],
+                      ["НАТО", "spell"], ["ООН", "yes"], ["ООН"], 5]})",
+     TARNWICK_HELPER_LOAD_ERRORS,
+     u"warning: acronyms[1][0]: \"Nato\" is not a word of two or more capitals of one script "
+     u"(Latin or Russian), so it never matches\n"
+     u"warning: acronyms[2][0]: \"U\" is not a word of two or more capitals of one script "
+     u"(Latin or Russian), so it never matches\n"
+     u"warning: acronyms[3][0]: \"UФ\" is not a word of two or more capitals of one script "
+     u"(Latin or Russian), so it never matches\n"
+     u"warning: acronyms[4][0]: \"НАТО\" has an earlier entry; only the first is used\n"
+     u"error: acronyms[5][1]: expected \"spell\" or \"read\"\n"
+     u"error: acronyms[6]: expected [word, \"spell\" | \"read\"]\n"
+     u"error: acronyms[7]: expected [word, \"spell\" | \"read\"]\n"},
+    {R"({"options": {"spell_acronyms": "on"}, "words": {}, "acronyms": "x"})",
+     TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: options.spell_acronyms: expected true, false or an integer\n"
+     u"error: words: expected an array of [key, value] pairs\n"
+     u"error: acronyms: expected an array of [word, \"spell\" | \"read\"] pairs\n"},
     {R"({"prepositionz": []})", TARNWICK_HELPER_LOAD_ERRORS,
      u"error: prepositionz: unknown member\n"},
     {R"({"a\nb": 1, "options": {"": 1, "x y": 2}, "unicode": [{"code": 65, "\"": 3}]})",
@@ -228,6 +255,37 @@ TEST(ProfileDocument, DocumentsLayer) {
   EXPECT_EQ(tarnwick_helper_profile_check_json(R"({"unicode": [{"code": 8470}]})", 0, nullptr, 0,
                                                nullptr),
             TARNWICK_HELPER_LOAD_OK);
+}
+
+// Words and acronyms are appended like the other lists, and a later document
+// is told which of its entries an earlier one already decides.
+TEST(ProfileDocument, WordsAndAcronymsLayer) {
+  ProfileHandle profile(tarnwick_helper_profile_create());
+  ASSERT_EQ(Load(profile.get(),
+                 R"({"options": {"spell_acronyms": true}, "words": [["chrome", "хром"]],
+                     "acronyms": [["НАТО", "read"]]})",
+                 0)
+                .status,
+            TARNWICK_HELPER_LOAD_OK);
+  EXPECT_EQ(Load(profile.get(),
+                 R"({"words": [["Chrome", "кром"], ["google", "гугл"]],
+                     "acronyms": [["НАТО", "spell"], ["ООН", "spell"]]})",
+                 0)
+                .messages,
+            u"warning: words[0][0]: \"Chrome\" has an earlier entry; only the first is used\n"
+            u"warning: acronyms[0][0]: \"НАТО\" has an earlier entry; only the first is used\n");
+  const Profile p = Contents(profile);
+  EXPECT_TRUE(p.spell_acronyms);
+  ASSERT_EQ(p.words.size(), 3u);
+  EXPECT_EQ(p.words[2].key, u"google");
+  EXPECT_EQ(p.words[2].value, u"гугл");
+  ASSERT_EQ(p.acronyms.size(), 3u);
+  EXPECT_EQ(p.acronyms[0].word, u"НАТО");
+  EXPECT_FALSE(p.acronyms[0].spell);
+  EXPECT_TRUE(p.acronyms[2].spell);
+  EXPECT_EQ(Load(profile.get(), R"({"options": {"spell_acronyms": 0}})", 0).status,
+            TARNWICK_HELPER_LOAD_OK);
+  EXPECT_FALSE(Contents(profile).spell_acronyms);
 }
 
 // A prepared text changes with a loaded document: the compiled form is

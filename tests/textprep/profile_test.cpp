@@ -37,6 +37,9 @@ void ExpectDefaults(const Profile& p) {
   EXPECT_TRUE(p.latin.empty());
   EXPECT_TRUE(p.single_latin.empty());
   EXPECT_TRUE(p.text_symbols.empty());
+  EXPECT_FALSE(p.spell_acronyms);
+  EXPECT_TRUE(p.words.empty());
+  EXPECT_TRUE(p.acronyms.empty());
 }
 
 void FillEverything(tarnwick_helper_profile* p) {
@@ -49,6 +52,9 @@ void FillEverything(tarnwick_helper_profile* p) {
   tarnwick_helper_profile_add_latin(p, u"sh", u"ш");
   tarnwick_helper_profile_add_single_latin(p, u"b", u"би");
   tarnwick_helper_profile_add_text_symbol(p, u"%", u"процент");
+  tarnwick_helper_profile_set_spell_acronyms(p, 1);
+  tarnwick_helper_profile_add_word(p, u"chrome", u"хром");
+  tarnwick_helper_profile_add_acronym(p, u"НАТО", 0);
 }
 
 TEST(Profile, CreatedAndClearedProfilesHoldTheDefaults) {
@@ -204,6 +210,41 @@ TEST(Profile, UnicodeEntriesNeedAPositiveCode) {
   EXPECT_EQ(entries.unicode[0].in_word, u"");
   EXPECT_EQ(entries.unicode[0].alone, u"");
   EXPECT_EQ(entries.unicode[1].code, 0x1F600u);  // stored, though no unit matches it
+}
+
+// Only what can match a whole word is stored; the acronym option reads back
+// as 0 or 1.
+TEST(Profile, WordAndAcronymEntries) {
+  auto p = NewProfile();
+  EXPECT_EQ(tarnwick_helper_profile_get_spell_acronyms(p.get()), 0);
+  EXPECT_EQ(tarnwick_helper_profile_get_spell_acronyms(nullptr), -1);
+  tarnwick_helper_profile_set_spell_acronyms(p.get(), 5);
+  EXPECT_EQ(tarnwick_helper_profile_get_spell_acronyms(p.get()), 1);
+  tarnwick_helper_profile_set_spell_acronyms(nullptr, 1);
+  for (const char16_t* word : {u"", u"e-mail", u" chrome", u"café"}) {
+    tarnwick_helper_profile_add_word(p.get(), word, u"x");
+  }
+  tarnwick_helper_profile_add_word(p.get(), nullptr, u"x");
+  tarnwick_helper_profile_add_word(p.get(), u"Win10", nullptr);
+  tarnwick_helper_profile_add_word(p.get(), u"ёж", u"йож");
+  for (const char16_t* word : {u"", u"U", u"Usb", u"UФ", u"U2"}) {
+    tarnwick_helper_profile_add_acronym(p.get(), word, 1);
+  }
+  tarnwick_helper_profile_add_acronym(p.get(), nullptr, 1);
+  tarnwick_helper_profile_add_acronym(p.get(), u"ООН", 7);
+  tarnwick_helper_profile_add_acronym(p.get(), u"NASA", 0);
+  const Profile stored = Contents(p.get());
+  ASSERT_EQ(stored.words.size(), 2u);
+  EXPECT_EQ(stored.words[0].key, u"Win10");
+  EXPECT_EQ(stored.words[0].value, u"");
+  EXPECT_EQ(stored.words[1].key, u"ёж");
+  ASSERT_EQ(stored.acronyms.size(), 2u);
+  EXPECT_EQ(stored.acronyms[0].word, u"ООН");
+  EXPECT_TRUE(stored.acronyms[0].spell);
+  EXPECT_EQ(stored.acronyms[1].word, u"NASA");
+  EXPECT_FALSE(stored.acronyms[1].spell);
+  tarnwick_helper_profile_set_spell_acronyms(p.get(), 0);
+  EXPECT_EQ(tarnwick_helper_profile_get_spell_acronyms(p.get()), 0);
 }
 
 TEST(Profile, StoresCopiesOfTheCallersText) {
