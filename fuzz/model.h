@@ -284,10 +284,15 @@ struct Chunk {
   std::int32_t pause = 0;
 };
 
-// The pause of a cut after t[i], or -1 when there is no cut there.
+// The pause of a cut after t[i], or -1 when there is no cut there. With
+// keep_words nothing is cut before a letter or a digit, nor inside a notation.
 inline std::int64_t CutPause(const std::u16string& t, std::size_t i, const std::u16string& primary,
                              std::int32_t primary_pause, const std::u16string& secondary,
-                             std::int32_t secondary_pause, bool accept) {
+                             std::int32_t secondary_pause, bool accept, bool keep_words) {
+  if (keep_words && ((i + 1 < t.size() && (IsLetter(t[i + 1]) || IsDigit(t[i + 1]))) ||
+                     IsCoreNumericSeparator(t, i, accept))) {
+    return -1;
+  }
   const char16_t c = t[i];
   if (primary_pause > 0 && primary.find(c) != std::u16string::npos) return primary_pause;
   if (secondary_pause > 0 && secondary.find(c) != std::u16string::npos) return secondary_pause;
@@ -297,12 +302,13 @@ inline std::int64_t CutPause(const std::u16string& t, std::size_t i, const std::
 
 inline std::vector<Chunk> Split(const std::u16string& t, const std::u16string& primary,
                                 std::int32_t primary_pause, const std::u16string& secondary,
-                                std::int32_t secondary_pause, bool accept) {
+                                std::int32_t secondary_pause, bool accept,
+                                bool keep_words = false) {
   std::vector<Chunk> chunks;
   std::size_t start = 0;
   for (std::size_t i = 0; i < t.size(); ++i) {
     const std::int64_t pause =
-        CutPause(t, i, primary, primary_pause, secondary, secondary_pause, accept);
+        CutPause(t, i, primary, primary_pause, secondary, secondary_pause, accept, keep_words);
     if (pause < 0) continue;
     chunks.push_back({i + 1, static_cast<std::int32_t>(pause)});
     start = i + 1;

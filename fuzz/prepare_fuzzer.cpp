@@ -21,6 +21,12 @@
 //                     "ab"), so keys of many lengths overlap and nest; its
 //                     value is its key without the last two units, so values
 //                     hold shorter keys and chains form
+//   w<word>[0x1F<reading>]  add_word; stored only when the word is Latin or
+//                     Russian letters and ASCII digits
+//   a<word>[0x1F<how>]  add_acronym, spelled unless how starts with '0';
+//                     stored only when the word is two or more capitals of
+//                     one script
+//   A<byte>           set_spell_acronyms with the byte minus '0'
 //
 // The dictionary and the Latin list are also applied by the compiled engine
 // and by the literal one-pair-after-another reference, on short texts, and
@@ -52,6 +58,7 @@
 
 namespace {
 
+using tarnwick_helper::AcronymRule;
 using tarnwick_helper::Profile;
 using tarnwick_helper::TextPair;
 using tarnwick_helper::UnicodeEntry;
@@ -85,6 +92,28 @@ bool SamePairs(const std::vector<TextPair>& a, const std::vector<TextPair>& b) {
   return true;
 }
 
+bool SameAcronyms(const std::vector<AcronymRule>& a, const std::vector<AcronymRule>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].word != b[i].word || a[i].spell != b[i].spell) return false;
+  }
+  return true;
+}
+
+// What add_word and add_acronym store, told by the model's own classes.
+bool IsWordKey(const std::u16string& word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char16_t c) {
+    return model::IsLetter(c) || model::IsDigit(c);
+  });
+}
+
+bool IsAcronymWord(const std::u16string& word) {
+  const auto latin = [](char16_t c) { return c >= u'A' && c <= u'Z'; };
+  const auto russian = [](char16_t c) { return (c >= 0x0410 && c <= 0x042F) || c == 0x0401; };
+  return word.size() >= 2 && (std::all_of(word.begin(), word.end(), latin) ||
+                              std::all_of(word.begin(), word.end(), russian));
+}
+
 bool SameProfile(const Profile& a, const Profile& b) {
   if (a.unicode.size() != b.unicode.size()) return false;
   for (std::size_t i = 0; i < a.unicode.size(); ++i) {
@@ -101,7 +130,8 @@ bool SameProfile(const Profile& a, const Profile& b) {
          a.decimal_point == b.decimal_point && a.prepositions == b.prepositions &&
          a.postpositions == b.postpositions && SamePairs(a.dictionary, b.dictionary) &&
          SamePairs(a.latin, b.latin) && SamePairs(a.single_latin, b.single_latin) &&
-         SamePairs(a.text_symbols, b.text_symbols);
+         SamePairs(a.text_symbols, b.text_symbols) && a.spell_acronyms == b.spell_acronyms &&
+         SamePairs(a.words, b.words) && SameAcronyms(a.acronyms, b.acronyms);
 }
 
 // Splits [data, data + size) at every `mark`.
@@ -160,6 +190,13 @@ void ApplyRecord(tarnwick_helper_profile* handle, const std::uint8_t* data, std:
                p.read_text_symbols == (v[3] != 0) &&
                p.join_prepositions_to_numbers == (v[4] != 0) &&
                p.join_postpositions_to_numbers == (v[5] != 0));
+    return;
+  }
+  if (tag == 'A') {
+    const int on = body_size == 0 ? 0 : static_cast<int>(body[0]) - '0';
+    tarnwick_helper_profile_set_spell_acronyms(handle, on);
+    FUZZ_CHECK(Contents(handle).spell_acronyms == (on != 0));
+    FUZZ_CHECK(tarnwick_helper_profile_get_spell_acronyms(handle) == (on != 0 ? 1 : 0));
     return;
   }
   if (tag == 'c') {
@@ -271,6 +308,22 @@ void ApplyRecord(tarnwick_helper_profile* handle, const std::uint8_t* data, std:
       add_pair(&Profile::text_symbols, arg(0) != nullptr && stored(0).size() == 1,
                tarnwick_helper_profile_add_text_symbol);
       break;
+    case 'w':
+      add_pair(&Profile::words, arg(0) != nullptr && IsWordKey(stored(0)),
+               tarnwick_helper_profile_add_word);
+      break;
+    case 'a': {
+      const bool accepted = arg(0) != nullptr && IsAcronymWord(stored(0));
+      const bool spell = fields.size() < 2 || fields[1].empty() || fields[1][0] != u'0';
+      const std::size_t before =
+          handle->shared.Inspect([](const Profile& p) { return p.acronyms.size(); });
+      tarnwick_helper_profile_add_acronym(handle, arg(0), spell ? 1 : 0);
+      handle->shared.Inspect([&](const Profile& p) {
+        FUZZ_CHECK(p.acronyms.size() == before + (accepted ? 1 : 0));
+        if (accepted) FUZZ_CHECK(p.acronyms.back().word == stored(0) && p.acronyms.back().spell == spell);
+      });
+      break;
+    }
     case 'u': {
       const int code = fields.empty() ? 0 : ParseCode(fields[0]);
       const std::size_t before =
@@ -346,11 +399,11 @@ bool KeepsPairsWhole(const Profile& p) {
   }
   return IsWellFormedUtf16(p.decimal_point) && words_ok(p.prepositions) &&
          words_ok(p.postpositions) && pairs_ok(p.dictionary) && pairs_ok(p.latin) &&
-         pairs_ok(p.single_latin) && pairs_ok(p.text_symbols);
+         pairs_ok(p.single_latin) && pairs_ok(p.text_symbols) && pairs_ok(p.words);
 }
 
 // Settings that must not change the result: in single-character mode none of
-// the six options; otherwise where the dictionary runs while it is off, and
+// the options, nor the word and acronym lists; otherwise where the dictionary runs while it is off, and
 // which non-zero value switches consonant spelling on.
 void CheckIrrelevantOptions(const Profile& profile, const std::u16string& seen, bool single,
                             const std::u16string& result, fuzz::Choices& choices) {
@@ -362,6 +415,9 @@ void CheckIrrelevantOptions(const Profile& profile, const std::u16string& seen, 
     changed.read_text_symbols = !profile.read_text_symbols;
     changed.join_prepositions_to_numbers = !profile.join_prepositions_to_numbers;
     changed.join_postpositions_to_numbers = !profile.join_postpositions_to_numbers;
+    changed.spell_acronyms = !profile.spell_acronyms;
+    changed.words.clear();
+    changed.acronyms.clear();
   } else if (!profile.use_dictionary && choices.Next() % 2 == 0) {
     changed.dictionary_first = !profile.dictionary_first;
   } else if (profile.spell_consonant_words != 0) {

@@ -101,6 +101,11 @@ SPLIT = {
     "long_url": split_seed(0, 0, 0, "", "", repeat("http://a/")),
     "long_dotted": split_seed(1, 0, 0, "", "", repeat("1.")),
     "long_word": split_seed(0, 10, 10, ".", ",", repeat("а")),
+    "keep_words": split_seed(9, 40, 20, ".?!", ",;:",
+                             "www.example.org, т.е. file.txt 3.14 10:30. Да? http://a.b/c"),
+    "keep_words_plain_cuts": split_seed(8, 40, 20, ".", ",", "а. б, в.. г,,д"),
+    "long_keep_words_points": split_seed(8, 10, 0, ".", "", repeat("а.")),
+    "long_keep_words_url": split_seed(8, 10, 10, ".", ":", repeat("http://a.b/")),
 }
 
 
@@ -181,6 +186,17 @@ PREPARE = {
                                     "слово слава сло ва Слово вас"),
     "long_generated_dictionary": prepare_seed(0, [generated(4096, "x", "ab")],
                                               repeat("xab xbab ")),
+    "words_and_acronyms": prepare_seed(0, FULL_PROFILE + [
+        record("A", "1"), record("w", "Chrome", "хром"), record("w", "www", "вэ вэ вэ"),
+        record("w", "e-mail", "имейл"), record("!w", "x"), record("w", "", "x"),
+        record("a", "НАТО", "0"), record("a", "ООН"), record("a", "Usb", "1"), record("!a")],
+        "Chrome www.x.ru, ООН и НАТО, USB PDF NASA ФСБ ОН, e-mail в США"),
+    "acronyms_single": prepare_seed(1, [record("A", "1"), record("w", "ab", "эй би")], "AB"),
+    "long_words": prepare_seed(0, [record("w", "ab", "эй би"), record("w", "abc", "")],
+                               repeat("ab abc abd ")),
+    "long_acronyms": prepare_seed(0, [record("A", "1"), record("s", "w", "дабл ю"),
+                                      record("a", "ООН", "1")], repeat("WWW ООН USB ")),
+    "long_capitals": prepare_seed(0, [record("A", "1"), record("a", "ООН", "1")], repeat("U")),
 }
 
 

@@ -1,5 +1,7 @@
-// Fuzzes tarnwick_helper_split_for_synthesis. Input: a flags byte (bit 0
-// accept decimal marks, bit 1 null primary set, bit 2 null secondary set), a
+// Fuzzes tarnwick_helper_split_for_synthesis, and its _ex form with
+// TARNWICK_HELPER_SPLIT_KEEP_WORDS. Input: a flags byte (bit 0 accept decimal
+// marks, bit 1 null primary set, bit 2 null secondary set, bit 3 the _ex form
+// keeping words whole), a
 // primary and a secondary pause byte (see PauseFromByte), then the primary
 // break set, 0x1E, the secondary break set, 0x1E and the text (lenient UTF-8,
 // the text also in the repeat form of harness.h). Without a 0x1E everything
@@ -42,6 +44,7 @@ struct Input {
   bool accept = false;
   bool primary_null = false;
   bool secondary_null = false;
+  bool keep_words = false;
   std::int32_t primary_pause = 0;
   std::int32_t secondary_pause = 0;
   std::u16string primary;
@@ -59,6 +62,7 @@ Input Parse(const std::uint8_t* data, std::size_t size) {
   in.accept = (header[0] & 1) != 0;
   in.primary_null = (header[0] & 2) != 0;
   in.secondary_null = (header[0] & 4) != 0;
+  in.keep_words = (header[0] & 8) != 0;
   in.primary_pause = PauseFromByte(header[1]);
   in.secondary_pause = PauseFromByte(header[2]);
   const auto* first = static_cast<const std::uint8_t*>(std::memchr(data, fuzz::kRecordEnd, size));
@@ -108,11 +112,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int accept_flags[] = {1, -1, 2, INT_MIN, INT_MAX};
   const int accept = in.accept ? accept_flags[choices.Next() % 5] : 0;
 
+  // The _ex form with flags 0 is the plain one: either may answer for it.
+  const int flags = in.keep_words ? TARNWICK_HELPER_SPLIT_KEEP_WORDS : 0;
+  const bool plain = !in.keep_words && choices.Next() % 2 == 0;
   auto split = [&](const char16_t* text, int* ends, int* pauses, int capacity) {
-    return tarnwick_helper_split_for_synthesis(text, in.primary_null ? nullptr : primary_c.c_str(),
-                                               in.primary_pause,
-                                               in.secondary_null ? nullptr : secondary_c.c_str(),
-                                               in.secondary_pause, accept, ends, pauses, capacity);
+    const char16_t* primary_set = in.primary_null ? nullptr : primary_c.c_str();
+    const char16_t* secondary_set = in.secondary_null ? nullptr : secondary_c.c_str();
+    if (plain) {
+      return tarnwick_helper_split_for_synthesis(text, primary_set, in.primary_pause,
+                                                 secondary_set, in.secondary_pause, accept, ends,
+                                                 pauses, capacity);
+    }
+    return tarnwick_helper_split_for_synthesis_ex(text, primary_set, in.primary_pause,
+                                                  secondary_set, in.secondary_pause, accept,
+                                                  flags, ends, pauses, capacity);
   };
 
   const auto split_text = [&](int* ends, int* pauses, int capacity) {
@@ -153,7 +166,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(static_cast<std::size_t>(ends[chunks - 1]) == seen.size());
 
   // Each chunk but the last ends on a cut character and carries its pause;
-  // no position inside a chunk is a break character.
+  // no position inside a chunk is a break character unless words are kept
+  // whole.
+  const bool accept_marks = accept != 0;
   const Members primary_members(primary, in.primary_pause);
   const Members secondary_members(secondary, in.secondary_pause);
   std::vector<std::size_t> separator_ends;  // chunk ends that only a notation explains
@@ -162,7 +177,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t j = 0; j < chunks; ++j) {
     const std::size_t last = static_cast<std::size_t>(ends[j]) - 1;
     for (std::size_t i = start; i < last; ++i) {
-      FUZZ_CHECK(!primary_members.Has(seen[i]) && !secondary_members.Has(seen[i]));
+      // Why each kept one is uncut, the model says on short texts.
+      if (primary_members.Has(seen[i]) || secondary_members.Has(seen[i])) {
+        FUZZ_CHECK(in.keep_words);
+      }
       inner.push_back(i);
     }
     const char16_t c = seen[last];
@@ -172,22 +190,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(pauses[j] == in.secondary_pause);
     } else {
       FUZZ_CHECK(pauses[j] == 0);
+      // Keeping words whole, no notation is cut.
+      if (j + 1 < chunks) FUZZ_CHECK(!in.keep_words);
       if (j + 1 < chunks) separator_ends.push_back(last);
     }
     start = last + 1;
   }
 
   // The namespace form gives the same chunks, with their texts.
-  const std::vector<tarnwick_helper::TextChunk> pieces = tarnwick_helper::SplitForSynthesis(
-      seen, primary, in.primary_pause, secondary, in.secondary_pause, accept != 0);
-  FUZZ_CHECK(pieces.size() == chunks);
-  std::size_t offset = 0;
-  for (std::size_t j = 0; j < chunks; ++j) {
-    FUZZ_CHECK(!pieces[j].text.empty());
-    FUZZ_CHECK(seen.compare(offset, pieces[j].text.size(), pieces[j].text) == 0);
-    offset += pieces[j].text.size();
-    FUZZ_CHECK(offset == static_cast<std::size_t>(ends[j]));
-    FUZZ_CHECK(pieces[j].pause == pauses[j]);
+  if (!in.keep_words) {
+    const std::vector<tarnwick_helper::TextChunk> pieces = tarnwick_helper::SplitForSynthesis(
+        seen, primary, in.primary_pause, secondary, in.secondary_pause, accept != 0);
+    FUZZ_CHECK(pieces.size() == chunks);
+    std::size_t offset = 0;
+    for (std::size_t j = 0; j < chunks; ++j) {
+      FUZZ_CHECK(!pieces[j].text.empty());
+      FUZZ_CHECK(seen.compare(offset, pieces[j].text.size(), pieces[j].text) == 0);
+      offset += pieces[j].text.size();
+      FUZZ_CHECK(offset == static_cast<std::size_t>(ends[j]));
+      FUZZ_CHECK(pieces[j].pause == pauses[j]);
+    }
   }
 
   // A smaller (or larger) capacity: the first entries, nothing else written.
@@ -196,10 +218,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The notation test behind the cuts that no break set explains, and behind
   // every position left uncut: all of them on a short text, a sample otherwise.
-  const bool accept_marks = accept != 0;
   if (seen.size() <= fuzz::kModelLimit) {
-    const std::vector<model::Chunk> expected =
-        model::Split(seen, primary, in.primary_pause, secondary, in.secondary_pause, accept_marks);
+    const std::vector<model::Chunk> expected = model::Split(
+        seen, primary, in.primary_pause, secondary, in.secondary_pause, accept_marks, in.keep_words);
     FUZZ_CHECK(expected.size() == chunks);
     for (std::size_t j = 0; j < chunks; ++j) {
       FUZZ_CHECK(expected[j].end == static_cast<std::size_t>(ends[j]));
@@ -210,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::size_t i = separator_ends[choices.Next() % separator_ends.size()];
       FUZZ_CHECK(model::IsCoreNumericSeparator(seen, i, accept_marks));
     }
-    for (int k = 0; k < kSampledPositions && !inner.empty(); ++k) {
+    for (int k = 0; k < kSampledPositions && !inner.empty() && !in.keep_words; ++k) {
       const std::size_t i = inner[choices.Next() % inner.size()];
       FUZZ_CHECK(!model::IsCoreNumericSeparator(seen, i, accept_marks));
     }

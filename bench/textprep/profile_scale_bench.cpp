@@ -6,6 +6,10 @@
 //     each with the default profile plus a dictionary of <entries> entries
 //     (0, 2,000, 20,000, 200,000): the prose's words, most frequent first,
 //     each mapped to another spelling, then made-up words the prose lacks;
+//   words/<entries>/text            the same text with the default profile plus
+//                                   <entries> whole-word readings (2,000,
+//                                   20,000, 200,000) of the same words: one
+//                                   look-up per word, whatever the list holds;
 //   fill/200000                     create a profile and add 200,000 entries;
 //   first_prepare/200000            the first prepare after that change, which
 //                                   compiles the profile;
@@ -13,7 +17,8 @@
 //                                   units, default profile, default allocator.
 // At the end it prints the ratios that matter (CPU time, the least of the
 // repetitions when --benchmark_repetitions is given): each dictionary
-// size against none, and time per unit at 200 k and 1 M units against 20 k.
+// size against none, each word-list size against none, and time per unit at
+// 200 k and 1 M units against 20 k.
 
 #include <benchmark/benchmark.h>
 
@@ -115,12 +120,14 @@ Entries DictionaryOf(const std::u16string& prose, std::size_t count) {
   return entries;
 }
 
-ProfileHandle DefaultProfile(const Entries& entries) {
+using AddEntry = void (*)(tarnwick_helper_profile*, const tarnwick_helper_char*,
+                         const tarnwick_helper_char*);
+
+ProfileHandle DefaultProfile(const Entries& entries,
+                             AddEntry add = tarnwick_helper_profile_add_dictionary) {
   ProfileHandle profile(tarnwick_helper_profile_create());
   tarnwick_helper_profile_load_default(profile.get());
-  for (const auto& [key, value] : entries) {
-    tarnwick_helper_profile_add_dictionary(profile.get(), C(key), C(value));
-  }
+  for (const auto& [key, value] : entries) add(profile.get(), C(key), C(value));
   return profile;
 }
 
@@ -239,6 +246,18 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
 
+  for (const std::size_t size : kDictionarySizes) {
+    if (size == 0) continue;
+    profiles.push_back(DefaultProfile(Entries(all_entries.begin(), all_entries.begin() + size),
+                                      tarnwick_helper_profile_add_word));
+    const tarnwick_helper_profile* profile = profiles.back().get();
+    benchmark::RegisterBenchmark(("words/" + std::to_string(size) + "/text").c_str(),
+                                 [profile, &text](benchmark::State& state) {
+                                   RunPrepare(state, profile, text);
+                                 })
+        ->Unit(benchmark::kMillisecond);
+  }
+
   benchmark::RegisterBenchmark("fill/200000", [&all_entries](benchmark::State& state) {
     for (auto _ : state) {
       ProfileHandle profile(tarnwick_helper_profile_create());
@@ -288,6 +307,13 @@ int main(int argc, char** argv) {
     PrintRatio((entries + " entries / none, text").c_str(),
                reporter.Seconds("dictionary/" + entries + "/text"),
                reporter.Seconds("dictionary/0/text"), size == 20000 ? "<= 3" : "-");
+  }
+  for (const std::size_t size : kDictionarySizes) {
+    if (size == 0) continue;
+    const std::string entries = std::to_string(size);
+    PrintRatio((entries + " words / none, text").c_str(),
+               reporter.Seconds("words/" + entries + "/text"),
+               reporter.Seconds("dictionary/0/text"), size == kLargestDictionary ? "<= 1.5" : "-");
   }
   const double small = reporter.Seconds("text_size/20000") / 20000;
   PrintRatio("per unit, 200k units / 20k units", reporter.Seconds("text_size/200000") / 200000,

@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -59,12 +60,17 @@ struct Api {
   decltype(&tarnwick_helper_profile_add_latin) profile_add_latin = nullptr;
   decltype(&tarnwick_helper_profile_add_single_latin) profile_add_single_latin = nullptr;
   decltype(&tarnwick_helper_profile_add_text_symbol) profile_add_text_symbol = nullptr;
+  decltype(&tarnwick_helper_profile_add_word) profile_add_word = nullptr;
+  decltype(&tarnwick_helper_profile_set_spell_acronyms) profile_set_spell_acronyms = nullptr;
+  decltype(&tarnwick_helper_profile_get_spell_acronyms) profile_get_spell_acronyms = nullptr;
+  decltype(&tarnwick_helper_profile_add_acronym) profile_add_acronym = nullptr;
   decltype(&tarnwick_helper_prepare) prepare = nullptr;
   decltype(&tarnwick_helper_finish_after_rulex) finish_after_rulex = nullptr;
   decltype(&tarnwick_helper_normalize_numeric) normalize_numeric = nullptr;
   decltype(&tarnwick_helper_is_core_numeric_separator) is_core_numeric_separator = nullptr;
   decltype(&tarnwick_helper_is_core_numeric_separator_ex) is_core_numeric_separator_ex = nullptr;
   decltype(&tarnwick_helper_split_for_synthesis) split_for_synthesis = nullptr;
+  decltype(&tarnwick_helper_split_for_synthesis_ex) split_for_synthesis_ex = nullptr;
   decltype(&tarnwick_helper_profile_load_json) profile_load_json = nullptr;
   decltype(&tarnwick_helper_profile_check_json) profile_check_json = nullptr;
   decltype(&tarnwick_helper_profile_load_default) profile_load_default = nullptr;
@@ -103,12 +109,17 @@ class LoadedLibrary : public ::testing::Environment {
     TARNWICK_RESOLVE(profile_add_latin);
     TARNWICK_RESOLVE(profile_add_single_latin);
     TARNWICK_RESOLVE(profile_add_text_symbol);
+    TARNWICK_RESOLVE(profile_add_word);
+    TARNWICK_RESOLVE(profile_set_spell_acronyms);
+    TARNWICK_RESOLVE(profile_get_spell_acronyms);
+    TARNWICK_RESOLVE(profile_add_acronym);
     TARNWICK_RESOLVE(prepare);
     TARNWICK_RESOLVE(finish_after_rulex);
     TARNWICK_RESOLVE(normalize_numeric);
     TARNWICK_RESOLVE(is_core_numeric_separator);
     TARNWICK_RESOLVE(is_core_numeric_separator_ex);
     TARNWICK_RESOLVE(split_for_synthesis);
+    TARNWICK_RESOLVE(split_for_synthesis_ex);
     TARNWICK_RESOLVE(profile_load_json);
     TARNWICK_RESOLVE(profile_check_json);
     TARNWICK_RESOLVE(profile_load_default);
@@ -333,6 +344,26 @@ TEST(SplitForSynthesis, NumericSeparatorCutsWithoutBreakSets) {
       << "\"10:30\", NULL, 0, NULL, 0";
 }
 
+// www.example.org. Да: with the flag, one chunk up to the full stop that a
+// space follows.
+TEST(SplitForSynthesisEx, KeepsWordsWholeWithTheFlag) {
+  const wchar_t* address = L"www.example.org. \x0414\x0430";
+  for (const auto& [flags, ends, pauses] :
+       {std::tuple{TARNWICK_HELPER_SPLIT_KEEP_WORDS, std::vector<int>{16, 19},
+                   std::vector<int>{400, 0}},
+        std::tuple{0, std::vector<int>{4, 12, 16, 19}, std::vector<int>{400, 400, 400, 0}}}) {
+    const auto split = [&, flags = flags](int* out_ends, int* out_pauses, int capacity) {
+      return TheApi().split_for_synthesis_ex(address, L".", 400, nullptr, 0, 0, flags, out_ends,
+                                             out_pauses, capacity);
+    };
+    EXPECT_TRUE(NoFault(CheckChunkWrite(split, ends, pauses, kSlots, Arrays::kBoth, 0)))
+        << "flags " << flags;
+  }
+  EXPECT_EQ(TheApi().split_for_synthesis_ex(nullptr, L".", 400, nullptr, 0, 0, 1, nullptr,
+                                            nullptr, 0),
+            0);
+}
+
 TEST(SplitForSynthesis, NullAndEmptyTextsHaveNoChunks) {
   for (const wchar_t* text : {static_cast<const wchar_t*>(nullptr), L""}) {
     EXPECT_TRUE(NoFault(
@@ -448,6 +479,12 @@ void FillProfile(tarnwick_helper_profile* profile) {
   api.profile_add_text_symbol(profile, L"%",
                               L"\x043F\x0440\x043E\x0446\x0435\x043D\x0442");  // процент
   api.profile_add_text_symbol(profile, L"#", nullptr);
+  api.profile_add_word(profile, L"chrome", L"\x0445\x0440\x043E\x043C");  // хром
+  api.profile_add_word(profile, L"e-mail", nullptr);
+  api.profile_add_word(profile, nullptr, nullptr);
+  api.profile_set_spell_acronyms(profile, 1);
+  api.profile_add_acronym(profile, L"NASA", 1);
+  api.profile_add_acronym(profile, nullptr, 0);
 }
 
 TEST(Profile, EveryFunctionRunsOnALiveProfile) {
@@ -485,6 +522,7 @@ TEST(Profile, EveryFunctionIgnoresANullProfile) {
   unsigned int count = 5;
   int flag = 5;
   EXPECT_EQ(TheApi().profile_get_options(nullptr, &count, &flag, &flag, &flag, &flag, &flag), -1);
+  EXPECT_EQ(TheApi().profile_get_spell_acronyms(nullptr), -1);
   EXPECT_EQ(count, 5u);
   EXPECT_EQ(flag, 5);
 }
@@ -671,6 +709,23 @@ TEST(Prepare, Texts) {
     ExpectText(PrepareWith(profile.Get(), test.single_character),
                PrepareName(test.profile_label, test.single_character), test.text, test.expected);
   }
+}
+
+// Chrome ООН NASA: the word read, the acronyms spelled (NASA by the list, as
+// no letter has a reading here).
+TEST(Prepare, WordsAndAcronyms) {
+  const Api& api = TheApi();
+  ScopedProfile profile;
+  ASSERT_NE(profile.Get(), nullptr) << "tarnwick_helper_profile_create returned NULL";
+  EXPECT_EQ(api.profile_get_spell_acronyms(profile.Get()), 0);
+  EXPECT_EQ(api.profile_get_spell_acronyms(nullptr), -1);
+  api.profile_add_word(profile.Get(), L"chrome", L"\x0445\x0440\x043E\x043C");
+  api.profile_set_spell_acronyms(profile.Get(), 3);
+  EXPECT_EQ(api.profile_get_spell_acronyms(profile.Get()), 1);
+  api.profile_add_acronym(profile.Get(), L"NASA", 1);
+  ExpectText(PrepareWith(profile.Get(), 0), PrepareName("words and acronyms", 0),
+             L"Chrome \x041E\x041E\x041D NASA",
+             L"\x0445\x0440\x043E\x043C \x043E \x043E \x044D\x043D N A S A");
 }
 
 const wchar_t* const kInTheHouse = L"\x0432 \x0434\x043E\x043C\x0435";  // в доме
