@@ -110,8 +110,8 @@ expect "--keep-words 1 keeps a time whole" 0 '"chunks":\[\{"text":"10:30","end":
 expect "--keep-words takes 0 or 1" 2 'keep-words' -- "$cli" --keep-words 2 "a"
 expect "--trace names the word step" 0 '^  ApplyWordReadings: хром$' -- \
   "$cli" --trace --profile "$scratch/words.json" "Chrome"
-expect "--trace names the acronym step" 0 '^  SpellAcronyms: ю эс би$' -- "$cli" --trace "USB"
-expect "spelled letters stay words" 0 '^prepared:  дабл ю дабл ю дабл ю$' -- "$cli" "www"
+expect "--trace names the acronym step" 0 '^  SpellAcronyms: эс эс ди$' -- "$cli" --trace "SSD"
+expect "spelled letters stay words" 0 '^prepared:  дабл ю дабл ю эф$' -- "$cli" "wwf"
 expect "a word key with a dot is a warning" 0 \
   'warning: words\[0\]\[0\]: "e.mail" holds a character that is neither a letter nor a digit' \
   -- "$cli" --check --profile "$scratch/bad_words.json"
