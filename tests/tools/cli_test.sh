@@ -137,13 +137,17 @@ expect "--no-default" 0 '^prepared:  кошка shop вэ доме$' -- \
 
 # --- A layer changes, removes and reorders the default's entries -------------------
 profile over.json '{"dictionary": [["Т.Е.", "то бишь"], ["см.", null]], "latin": [["SH", "щ"]],
-  "single_latin": [[" A", "а"]], "text_symbols": [["%", "проц"]], "unicode": [{"code": "№", "alone": "номерок"}]}'
+  "single_latin": [[" A", "а"]], "text_symbols": [["%", "проц"]], "unicode": [{"code": "№", "alone": "номерок"}],
+  "words": [["chrome", "кроум"], ["firefox", null]], "acronyms": [["SOS", "read"], ["ООН", "spell"]]}'
 profile first.json '{"dictionary": [["т.", "тэ", "first"]]}'
 profile later.json '{"dictionary": [["т.", "тэ"]]}'
 profile again.json '{"dictionary": [["т.е.", "так"]]}'
 profile twice.json '{"dictionary": [["кот", "кошка"], ["КОТ", "котик"]]}'
-expect "a layer changes a default reading in each list" 0 '^prepared:  то бишь щоп буква а, 5 проц и номерок$' -- \
-  "$cli" --profile "$scratch/over.json" "т.е. shop буква a, 5% и №"
+expect "a layer changes a default reading in each list" 0 \
+  '^prepared:  то бишь щторм буква а, 5 проц и номерок кроум сос о о эн$' -- \
+  "$cli" --profile "$scratch/over.json" "т.е. shtorm буква a, 5% и № Chrome SOS ООН"
+expect "a null reading removes a default word" 0 '^prepared:  фирефокс$' -- \
+  "$cli" --profile "$scratch/over.json" "Firefox"
 expect "a null reading removes a default entry" 0 '^prepared:  эсэм\.$' -- \
   "$cli" --profile "$scratch/over.json" "см."
 expect "a run-first entry runs before the default's" 0 '^prepared:  тэе\.$' -- \
@@ -152,9 +156,13 @@ expect "an appended entry runs after them" 0 '^prepared:  то есть$' -- \
   "$cli" --profile "$scratch/later.json" "т.е."
 expect "no notes when preparing" 0 '!note:' -- "$cli" --profile "$scratch/over.json" "т.е."
 expect_stdout "check notes an override" 0 \
-  "^$scratch/over.json: note: dictionary\[0\] of $scratch/over.json replaces dictionary\[0\] of the default$" -- \
+  "^$scratch/over.json: note: dictionary\[0\] of $scratch/over.json replaces dictionary\[[0-9]*\] of the default$" -- \
   "$cli" --check --profile "$scratch/over.json"
-expect_stdout "check notes a removal" 0 'over.json: note: dictionary\[1\] of .*over.json removes dictionary\[1\] of the default$' -- \
+expect_stdout "check notes a removal" 0 'over.json: note: dictionary\[1\] of .*over.json removes dictionary\[[0-9]*\] of the default$' -- \
+  "$cli" --check --profile "$scratch/over.json"
+expect_stdout "check notes a word" 0 'over.json: note: words\[0\] of .*over.json replaces words\[[0-9]*\] of the default$' -- \
+  "$cli" --check --profile "$scratch/over.json"
+expect_stdout "check notes an acronym" 0 'over.json: note: acronyms\[1\] of .*over.json replaces acronyms\[[0-9]*\] of the default$' -- \
   "$cli" --check --profile "$scratch/over.json"
 expect_stdout "check notes a character reading" 0 'over.json: note: unicode\[0\] of .*over.json replaces unicode\[0\] of the default$' -- \
   "$cli" --check --profile "$scratch/over.json"

@@ -121,12 +121,15 @@ def default(library):
 # the layer's reading instead.
 @pytest.mark.parametrize("layer,text,by_default,by_layer", [
     ('{"dictionary": [["Т.Е.", "то бишь"]]}', "т.е.", "то есть", "то бишь"),
-    ('{"latin": [["SH", "щ"]]}', "shop", "шоп", "щоп"),
+    ('{"latin": [["SH", "щ"]]}', "shtorm", "шторм", "щторм"),
     ('{"single_latin": [[" A", "а"]]}', "буква a", "буква эй", "буква а"),
-    ('{"text_symbols": [["%", "проц"]]}', "5%", "5 процент", "5 проц"),
-    ('{"unicode": [{"code": 8470, "alone": "номерок"}]}', "и №", "и знак номера", "и номерок"),
+    ('{"text_symbols": [["%", "проц"]]}', "5%", "5 процентов", "5 проц"),
+    ('{"unicode": [{"code": 8470, "alone": "номерок"}]}', "и №", "и номер", "и номерок"),
     ('{"dictionary": [["см.", null]]}', "см.", "смотри", "эсэм."),
-    ('{"unicode": [{"code": "№", "remove": true}]}', "и №", "и знак номера", "и №"),
+    ('{"unicode": [{"code": "№", "remove": true}]}', "и №", "и номер", "и №"),
+    ('{"words": [["chrome", "кроум"]]}', "Chrome", "хром", "кроум"),
+    ('{"words": [["Firefox", null]]}', "Firefox", "файрфокс", "фирефокс"),
+    ('{"acronyms": [["SOS", "read"]]}', "SOS", "эс оу эс", "сос"),
     ('{"dictionary": [["т.", "тэ", "first"]]}', "т.е.", "то есть", "тэе."),
 ])
 def test_a_layer_changes_a_default_reading(default, layer, text, by_default, by_layer):
@@ -139,10 +142,10 @@ def test_a_key_twice_in_one_layer_still_warns(default):
     warnings = default.load('{"latin": [["sh", "с"], ["Sh", "щ"]]}')
     assert warnings == ['warning: latin[1][0]: "Sh" is also latin[0], whose reading this one '
                         'replaces']
-    assert default.prepare("shop") == "щоп"
+    assert default.prepare("shtorm") == "щторм"
     with pytest.raises(tarnwick.ProfileError):
         default.load('{"latin": [["sh", "с"], ["Sh", "ш"]]}', strict=True)
-    assert default.prepare("shop") == "щоп"
+    assert default.prepare("shtorm") == "щторм"
 
 
 def test_the_default_profile_is_the_shipped_file(library):
