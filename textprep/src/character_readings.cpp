@@ -17,8 +17,10 @@ std::u16string_view FirstNonEmpty(std::u16string_view a, std::u16string_view b,
 
 }  // namespace
 
+template <typename Edits>
 std::u16string ApplyCharacterReadings(std::u16string_view text, const WorkingProfile& w,
-                                      bool single_character_mode, std::u16string out) {
+                                      bool single_character_mode, std::u16string out,
+                                      Edits edits) {
   out.clear();
   if (w.characters.empty()) {
     out.assign(text);
@@ -42,6 +44,7 @@ std::u16string ApplyCharacterReadings(std::u16string_view text, const WorkingPro
     }
     const UnicodeEntry& entry = found->second;
     const std::u16string_view self = text.substr(i, 1);
+    const std::size_t written = out.size();
     if (single_character_mode) {
       // Both readings empty: the character is dropped.
       out.append(entry.alone.empty() ? entry.in_word : entry.alone);
@@ -50,8 +53,14 @@ std::u16string ApplyCharacterReadings(std::u16string_view text, const WorkingPro
     } else {
       out.append(FirstNonEmpty(entry.alone, entry.in_word, self));
     }
+    if constexpr (Edits::kRecords) edits.Replace(i, i + 1, written, out.size(), edits.Character(c));
   }
   return out;
 }
+
+template std::u16string ApplyCharacterReadings(std::u16string_view, const WorkingProfile&, bool,
+                                               std::u16string, NoEdits);
+template std::u16string ApplyCharacterReadings(std::u16string_view, const WorkingProfile&, bool,
+                                               std::u16string, EditRecorder);
 
 }  // namespace tarnwick_helper

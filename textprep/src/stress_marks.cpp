@@ -11,13 +11,17 @@ bool InStressWord(char16_t c) { return IsCyrillicLetter(c) || c == kCombiningAcu
 
 }  // namespace
 
-std::u16string ConvertStressMarks(std::u16string_view text, std::u16string out) {
+template <typename Edits>
+std::u16string ConvertStressMarks(std::u16string_view text, std::u16string out, Edits edits) {
   out.clear();
   out.reserve(text.size());
   // Whether the current word already has its "+"; any character outside a
   // word ends the word.
   bool stressed = false;
-  for (const char16_t c : text) {
+  StepEdits marked;
+  StepEdits collapsed;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
     if (!InStressWord(c)) {
       stressed = false;
       out.push_back(c);
@@ -30,8 +34,20 @@ std::u16string ConvertStressMarks(std::u16string_view text, std::u16string out) 
       // A further accent splits the word rather than vanishing.
       out.push_back(u' ');
     }
+    if constexpr (Edits::kRecords) {
+      if (c == kCombiningAcute) marked.Replace(i, i + 1, i, i + 1, Cause::Of(Rule::kStressMark));
+    }
   }
-  return CollapseSpaces(std::move(out));
+  if constexpr (Edits::kRecords) {
+    out = CollapseSpaces(std::move(out), edits.For(collapsed));
+    *edits.Log() = Compose(marked, collapsed);
+    return out;
+  } else {
+    return CollapseSpaces(std::move(out));
+  }
 }
+
+template std::u16string ConvertStressMarks(std::u16string_view, std::u16string, NoEdits);
+template std::u16string ConvertStressMarks(std::u16string_view, std::u16string, EditRecorder);
 
 }  // namespace tarnwick_helper

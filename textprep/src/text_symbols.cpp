@@ -27,8 +27,9 @@ bool KeepsForm(std::u16string_view text, std::size_t i, const NotationScan& scan
 
 }  // namespace
 
+template <typename Edits>
 std::u16string ApplyTextSymbolReadings(std::u16string_view text, const WorkingProfile& w,
-                                       std::u16string out) {
+                                       std::u16string out, Edits edits) {
   out.clear();
   if (!w.read_text_symbols || w.symbols.empty()) {
     out.assign(text);
@@ -50,10 +51,19 @@ std::u16string ApplyTextSymbolReadings(std::u16string_view text, const WorkingPr
     if (KeepsForm(text, i, *scan)) {
       out.push_back(c);
     } else {
+      const std::size_t written = out.size();
       AppendSpaced(out, *reading);
+      if constexpr (Edits::kRecords) {
+        edits.Replace(i, i + 1, written, out.size(), edits.Symbol(c));
+      }
     }
   }
   return out;
 }
+
+template std::u16string ApplyTextSymbolReadings(std::u16string_view, const WorkingProfile&,
+                                                std::u16string, NoEdits);
+template std::u16string ApplyTextSymbolReadings(std::u16string_view, const WorkingProfile&,
+                                                std::u16string, EditRecorder);
 
 }  // namespace tarnwick_helper

@@ -98,8 +98,9 @@ WorkingProfile::WorkingProfile(const Profile& profile)
       symbols(BuildReadingMap(profile.text_symbols)),
       characters(IndexFirstEntries(profile.unicode)),
       dictionary(profile.dictionary),
-      latin(LongestKeysFirst(profile.latin)),
+      latin(LongestKeysFirst(profile.latin), profile.latin.data()),
       latin_letters(TransliterateLetters(latin)),
+      entries(profile, single_latin),
       locale(FingerprintOf(profile)) {}
 
 }  // namespace tarnwick_helper

@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "entry_index.h"
 #include "isolated_letters.h"
 #include "letter_readings.h"
 #include "locale_fingerprint.h"
@@ -64,6 +65,7 @@ struct WorkingProfile {
   ReplacementSet dictionary;                     // in list order
   ReplacementSet latin;                          // longest keys first
   std::array<std::u16string, 52> latin_letters;  // A..Z, a..z, transliterated
+  EntryIndex entries;                            // for explanations
 
   LocaleFingerprint locale;
 };
