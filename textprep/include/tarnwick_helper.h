@@ -183,8 +183,8 @@ TARNWICK_HELPER_API int tarnwick_helper_prepare_traced(const tarnwick_helper_pro
  *   "changes": every change in pipeline order, each with its "step" (the
  *     trace's names), "pass" (the step's place in the run, from 0), "from"
  *     (the span [begin, end) it replaced in that step's input), "to" (the
- *     span of the step's output that replaced it), "was" and "now" (their
- *     texts) and "causes", in the order they applied: {"list", "index",
+ *     span of the step's output that replaced it), "source" (the span of
+ *     `text` it stands for), "was" and "now" (their texts) and "causes", in the order they applied: {"list", "index",
  *     "key", "value"} for a profile entry (lists: "dictionary", "latin",
  *     "single_latin", "text_symbols", "unicode", "prepositions",
  *     "postpositions"), or {"rule"} for a built-in rule;

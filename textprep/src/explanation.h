@@ -34,6 +34,7 @@ struct ExplainedChange {
   std::uint32_t pass;  // the step's place in the run, counting from 0
   Span from;           // in the step's input
   Span to;             // in the step's output
+  Span source;         // the span of the preparation's input it stands for
   std::u16string was;
   std::u16string now;
   std::vector<Cause> causes;  // in the order they applied

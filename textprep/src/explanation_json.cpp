@@ -192,6 +192,9 @@ std::u16string ExplanationJson(const Explanation& explanation, const WorkingProf
     json.Key("to");
     json.Span(change.to);
     json.Raw(",");
+    json.Key("source");
+    json.Span(change.source);
+    json.Raw(",");
     json.Key("was");
     json.String(change.was);
     json.Raw(",");
