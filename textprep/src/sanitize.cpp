@@ -72,8 +72,9 @@ std::u16string CollapseSpaces(std::u16string text, Edits edits) {
   // Every unit yields at most one, so the text is rewritten in place.
   std::size_t kept = 0;
   bool after_space = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
+  std::size_t next = 0;  // the index after c's, for the edits alone
+  for (const char16_t c : text) {
+    const std::size_t i = next++;
     if (IsCollapsibleSpace(c)) {
       if (!after_space) {
         text[kept++] = u' ';
@@ -111,8 +112,9 @@ std::u16string Sanitize(std::u16string_view text, bool parentheses_as_spaces, st
   }
   // Units are dropped or replaced one for one, in place.
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const char16_t c = out[i];
+  std::size_t next = 0;  // the index after c's, for the edits alone
+  for (const char16_t c : out) {
+    const std::size_t i = next++;
     if (IsTransparentFormat(c)) {
       if constexpr (Edits::kRecords) {
         filtered.Replace(i, i + 1, kept, kept, Cause::Of(Rule::kInvisibleCharacter));

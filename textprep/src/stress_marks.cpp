@@ -20,8 +20,9 @@ std::u16string ConvertStressMarks(std::u16string_view text, std::u16string out, 
   bool stressed = false;
   StepEdits marked;
   StepEdits collapsed;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
+  std::size_t next = 0;  // the index after c's, for the edits alone
+  for (const char16_t c : text) {
+    const std::size_t i = next++;
     if (!InStressWord(c)) {
       stressed = false;
       out.push_back(c);
