@@ -12,7 +12,7 @@ namespace {
 enum class RunClass { kWord, kNumber, kOther };
 
 // The stress mark belongs to its word, so a stressed word stays one run.
-RunClass ClassOf(char16_t c) {
+inline RunClass ClassOf(char16_t c) {
   if (IsLetter(c) || c == kCombiningAcute) return RunClass::kWord;
   if (IsAsciiDigit(c)) return RunClass::kNumber;
   return RunClass::kOther;

@@ -6,7 +6,7 @@ namespace tarnwick_helper {
 
 namespace {
 
-bool IsConsonant(char16_t c) {
+inline bool IsConsonant(char16_t c) {
   const char16_t folded = LowerChar(c);
   if (IsLatinLetter(folded)) {
     switch (folded) {

@@ -13,7 +13,7 @@ std::u16string_view DecimalPointWord(std::u16string_view setting) {
 }
 
 // A '.' or ',' before a digit, at the start or after a digit or whitespace.
-bool IsDecimalMarkAt(std::u16string_view text, std::size_t i) {
+inline bool IsDecimalMarkAt(std::u16string_view text, std::size_t i) {
   const char16_t c = text[i];
   if (c != u'.' && c != u',') return false;
   if (i + 1 >= text.size() || !IsAsciiDigit(text[i + 1])) return false;

@@ -14,7 +14,7 @@ namespace {
 // The join mark stands for the whitespace it replaced.
 bool IsGap(char16_t c) { return c == kJoinMark || IsSpace(c); }
 
-bool IsCandidate(char16_t c) { return IsLatinLetter(c) || HasDefaultLetterReading(c); }
+inline bool IsCandidate(char16_t c) { return IsLatinLetter(c) || HasDefaultLetterReading(c); }
 
 std::unordered_set<char16_t> OneUnitEntries(const std::vector<std::u16string>& words) {
   std::unordered_set<char16_t> keys;

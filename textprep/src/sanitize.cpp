@@ -9,9 +9,11 @@ namespace tarnwick_helper {
 
 namespace {
 
-bool IsCollapsibleSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+// Inline: the explained instances call these too, and plain preparation
+// must keep them inlined.
+inline bool IsCollapsibleSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
-bool BecomesSpace(char16_t c, bool parentheses_as_spaces) {
+inline bool BecomesSpace(char16_t c, bool parentheses_as_spaces) {
   return (c >= 0x2800 && c <= 0x28FF) || c == 0x00A0 || c == 0x202F || c == u'\t' || c == u'\n' ||
          c == u'\r' || (parentheses_as_spaces && (c == u'(' || c == u')'));
 }

@@ -4,7 +4,10 @@
 // whose room is reused, so that the pipeline can hand each stage the buffer
 // an earlier stage is done with: a long text then costs the same few
 // allocations however many stages it passes. Each reports what it changed
-// and why to its edit recorder (edits.h); by default, to none.
+// and why to its edit recorder (edits.h); by default, to none. Each stage is
+// compiled for both recorders; the helpers both instances call are marked
+// inline, so that the compiler inlines them into the plain instance as it
+// did when it was the only caller.
 //
 //   NormalizeSanitizedSeparators,
 //   ApplyCharacterReadings, ApplyDictionary, JoinAdpositions,

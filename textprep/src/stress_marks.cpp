@@ -7,7 +7,7 @@ namespace tarnwick_helper {
 namespace {
 
 // Russian letters and the accent itself make up a stressed word.
-bool InStressWord(char16_t c) { return IsCyrillicLetter(c) || c == kCombiningAcute; }
+inline bool InStressWord(char16_t c) { return IsCyrillicLetter(c) || c == kCombiningAcute; }
 
 }  // namespace
 

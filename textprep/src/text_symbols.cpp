@@ -9,11 +9,11 @@ namespace tarnwick_helper {
 
 namespace {
 
-bool HasNeighbours(std::u16string_view text, std::size_t i) { return i > 0 && i + 1 < text.size(); }
+inline bool HasNeighbours(std::u16string_view text, std::size_t i) { return i > 0 && i + 1 < text.size(); }
 
 // Whether text[i] keeps its form: it belongs to a web address, a number
 // notation, a stress-marked Russian word or a hyphenated word.
-bool KeepsForm(std::u16string_view text, std::size_t i, const NotationScan& scan) {
+inline bool KeepsForm(std::u16string_view text, std::size_t i, const NotationScan& scan) {
   if (scan.KeepsNotation(i)) return true;
   const char16_t c = text[i];
   if (c == kStressMark) {

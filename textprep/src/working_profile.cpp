@@ -103,4 +103,9 @@ WorkingProfile::WorkingProfile(const Profile& profile)
       entries(profile, single_latin),
       locale(FingerprintOf(profile)) {}
 
+const UnicodeEntry* WorkingProfile::CharacterEntry(char16_t unit) const {
+  const auto found = characters.find(unit);
+  return found == characters.end() ? nullptr : &found->second;
+}
+
 }  // namespace tarnwick_helper

@@ -39,6 +39,9 @@ struct WorkingProfile {
   // this was compiled.
   bool Current() const { return locale.Holds(); }
 
+  // The first per-character entry for a unit, or null.
+  const UnicodeEntry* CharacterEntry(char16_t unit) const;
+
   // What the Latin list makes of a Latin letter on its own.
   const std::u16string& TransliteratedLetter(char16_t latin_letter) const {
     return latin_letters[latin_letter <= u'Z' ? latin_letter - u'A' : 26 + (latin_letter - u'a')];
