@@ -29,6 +29,14 @@ struct EntryCauses {
   const std::vector<std::uint32_t>* index;
 };
 
+// The recorder of an explained run: where its changes go, and how its
+// entries are named.
+struct RunEdits {
+  static constexpr bool kRecords = true;
+  EditRecorder recorder;
+  EntryCauses causes;
+};
+
 class RunOrigins {
  public:
   // A new stretch of `length` units, held by nodes first_node, first_node + 1, ...

@@ -75,8 +75,7 @@ class ReplacementRun {
   void AppendText(std::u16string& out) const;
   // An explained run: reports the changes of the text it read, which began
   // at in_offset of the run's input and went to out_offset of its output.
-  void Report(std::size_t in_offset, std::size_t out_offset, const EntryCauses& causes,
-              const Edits& edits);
+  void Report(std::size_t in_offset, std::size_t out_offset, const Edits& edits);
 
  private:
   using NodeId = std::uint32_t;
@@ -334,20 +333,20 @@ void ReplacementRun<Edits>::AppendText(std::u16string& out) const {
 
 template <typename Edits>
 void ReplacementRun<Edits>::Report(std::size_t in_offset, std::size_t out_offset,
-                                   const EntryCauses& causes, const Edits& edits) {
+                                   const Edits& edits) {
   std::vector<NodeId> final_nodes;
   final_nodes.reserve(length_);
   for (NodeId node = nodes_[kHead].next; node != kTail; node = nodes_[node].next) {
     final_nodes.push_back(node);
   }
-  origins_.Report(final_nodes, in_offset, out_offset, causes, edits);
+  origins_.Report(final_nodes, in_offset, out_offset, edits.causes, edits.recorder);
 }
 
 }  // namespace
 
 template <typename Edits>
 std::u16string RunReplacements(const ReplacementTables& tables, const PackedPairs& entries,
-                               std::u16string text, const EntryCauses& causes, Edits edits) {
+                               std::u16string text, Edits edits) {
   if (text.empty() || entries.Empty()) return text;
   const KeyAutomaton& automaton = tables.automaton;
   const std::u16string_view units(text);
@@ -376,7 +375,7 @@ std::u16string RunReplacements(const ReplacementTables& tables, const PackedPair
     run->ApplyEntries();
     const std::size_t out_offset = out.size();
     run->AppendText(out);
-    if constexpr (Edits::kRecords) run->Report(stretch, out_offset, causes, edits);
+    if constexpr (Edits::kRecords) run->Report(stretch, out_offset, edits);
     copied = end;
     i = end;  // a unit no key holds, or the end
     stretch = end + 1;
@@ -388,8 +387,8 @@ std::u16string RunReplacements(const ReplacementTables& tables, const PackedPair
 }
 
 template std::u16string RunReplacements(const ReplacementTables&, const PackedPairs&,
-                                        std::u16string, const EntryCauses&, NoEdits);
+                                        std::u16string, NoEdits);
 template std::u16string RunReplacements(const ReplacementTables&, const PackedPairs&,
-                                        std::u16string, const EntryCauses&, EditRecorder);
+                                        std::u16string, RunEdits);
 
 }  // namespace tarnwick_helper

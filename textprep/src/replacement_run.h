@@ -14,11 +14,11 @@ namespace tarnwick_helper {
 // The text after each entry, in order, has replaced every case-insensitive
 // occurrence of its key by its value, left to right, the search resuming
 // after each inserted value. `tables` are compiled from `entries`, with the
-// fold of the current locale. An EditRecorder hears which entries replaced
-// what, named by `causes`.
+// fold of the current locale. With RunEdits, its recorder hears which
+// entries replaced what; with NoEdits nothing is recorded.
 template <typename Edits>
 std::u16string RunReplacements(const ReplacementTables& tables, const PackedPairs& entries,
-                               std::u16string text, const EntryCauses& causes, Edits edits);
+                               std::u16string text, Edits edits);
 
 }  // namespace tarnwick_helper
 

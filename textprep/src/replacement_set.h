@@ -44,8 +44,12 @@ class ReplacementSet {
   std::u16string Apply(std::u16string text, Edits edits = {},
                        CauseList list = CauseList::kDictionary) const {
     if (text.empty() || entries_.Empty()) return text;
-    return RunReplacements(tables_, entries_, std::move(text), EntryCauses{list, &list_index_},
-                           edits);
+    if constexpr (Edits::kRecords) {
+      return RunReplacements(tables_, entries_, std::move(text),
+                             RunEdits{edits, EntryCauses{list, &list_index_}});
+    } else {
+      return RunReplacements(tables_, entries_, std::move(text), NoEdits{});
+    }
   }
 
  private:
