@@ -82,15 +82,16 @@ std::vector<std::u16string> ExplanationLines(const nlohmann::ordered_json& expla
         continue;
       }
       const std::string list = cause.at("list").get<std::string>();
-      line += Ascii(list) + u"[" + Number(cause.at("index")) + u"] " +
-              Quoted(Utf16(cause.at("key")));
+      line +=
+          Ascii(list) + u"[" + Number(cause.at("index")) + u"] " + Quoted(Utf16(cause.at("key")));
       // A preposition or postposition is a word; it has no value.
       if (list != "prepositions" && list != "postpositions") {
         line += u" \u2192 " + Quoted(Utf16(cause.at("value")));
       }
     }
     if (!entry_alone) {
-      line += u": " + Quoted(Utf16(change.at("was"))) + u" \u2192 " + Quoted(Utf16(change.at("now")));
+      line +=
+          u": " + Quoted(Utf16(change.at("was"))) + u" \u2192 " + Quoted(Utf16(change.at("now")));
     }
     line += u" at " + Number(change.at("source")[0]) + u"\u2013" + Number(change.at("source")[1]);
     lines.push_back(line);

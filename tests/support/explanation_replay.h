@@ -37,8 +37,7 @@ inline std::string ReplayFault(std::u16string_view input,
       }
       if (change.was == change.now) return "a change that changes nothing";
       next.append(text, copied, change.from.begin - copied);
-      if (change.to.begin != next.size() ||
-          change.to.end - change.to.begin != change.now.size()) {
+      if (change.to.begin != next.size() || change.to.end - change.to.begin != change.now.size()) {
         return "an output span that is not where the change lands in " + std::string(change.step);
       }
       next.append(change.now);

@@ -4,9 +4,9 @@
 #include "explanation.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,16 +58,24 @@ TEST(PrepareExplained, NamesTheEntryOrRuleOfEveryKind) {
       {[](Profile&) {}, u"до\u0001ма", false, "SanitizeInput: control character"},
       {[](Profile&) {}, u"дом \t  кот", false, "SanitizeInput: whitespace"},
       {[](Profile&) {}, u"10 \u2013 20", false, "NormalizeNumericSeparators: numeric separator"},
-      {[](Profile& p) { p.unicode = {{u'#', u"", u""}, {u'%', u"процент", u"процент"}}; },
+      {[](Profile& p) {
+         p.unicode = {{u'#', u"", u""}, {u'%', u"процент", u"процент"}};
+       },
        u"5 %", false, "ApplyCharacterReadings: unicode[1]"},
-      {[](Profile& p) { p.dictionary = {{u"x", u"y"}, {u"ооо", u"о о о"}}; }, u"фирма ооо",
-       false, "ApplyDictionary: dictionary[1]"},
-      {[](Profile& p) { p.prepositions = {u"в", u" НА "}; }, u"на столе", false,
-       "JoinAdpositions: prepositions[1]"},
+      {[](Profile& p) {
+         p.dictionary = {{u"x", u"y"}, {u"ооо", u"о о о"}};
+       },
+       u"фирма ооо", false, "ApplyDictionary: dictionary[1]"},
+      {[](Profile& p) {
+         p.prepositions = {u"в", u" НА "};
+       },
+       u"на столе", false, "JoinAdpositions: prepositions[1]"},
       {[](Profile& p) { p.postpositions = {u"же"}; }, u"он же", false,
        "JoinAdpositions: postpositions[0]"},
-      {[](Profile& p) { p.single_latin = {{u"z", u"зэт"}, {u"Q", u"кью"}}; }, u"дом q", false,
-       "ReadIsolatedLetters: single_latin[1]"},
+      {[](Profile& p) {
+         p.single_latin = {{u"z", u"зэт"}, {u"Q", u"кью"}};
+       },
+       u"дом q", false, "ReadIsolatedLetters: single_latin[1]"},
       {[](Profile&) {}, u"к дому", false, "ReadIsolatedLetters: default letter reading"},
       {[](Profile&) {}, u"мгц", false, "SpellConsonantWords: consonant-only word"},
       {[](Profile& p) { p.decimal_point = u","; }, u"3,5", false,
@@ -82,17 +90,25 @@ TEST(PrepareExplained, NamesTheEntryOrRuleOfEveryKind) {
          p.single_latin = {{u"q", u"кью"}};
        },
        u"дом q", false, "ReadIsolatedLetters: single_latin[0]"},
-      {[](Profile& p) { p.latin = {{u"a", u"а"}, {u"sh", u"ш"}}; }, u"shum", false,
-       "TransliterateLatin: latin[1]"},
+      {[](Profile& p) {
+         p.latin = {{u"a", u"а"}, {u"sh", u"ш"}};
+       },
+       u"shum", false, "TransliterateLatin: latin[1]"},
       {[](Profile&) {}, u"замо\u0301к", false, "ConvertStressMarks: stress mark"},
       {[](Profile&) {}, u"12", true, "SpellCharacters: character spelling"},
-      {[](Profile& p) { p.single_latin = {{u"q", u"кью"}}; }, u"qq", true,
-       "SpellCharacters: single_latin[0]"},
+      {[](Profile& p) {
+         p.single_latin = {{u"q", u"кью"}};
+       },
+       u"qq", true, "SpellCharacters: single_latin[0]"},
       {[](Profile&) {}, u"кк", true, "SpellCharacters: default letter reading"},
-      {[](Profile& p) { p.unicode = {{u'%', u"процент", u"знак процента"}}; }, u"%", true,
-       "SingleCharacterReading: unicode[0]"},
-      {[](Profile& p) { p.unicode = {{u'%', u"процент", u""}}; }, u"1%", true,
-       "ApplyCharacterReadings: unicode[0]"},
+      {[](Profile& p) {
+         p.unicode = {{u'%', u"процент", u"знак процента"}};
+       },
+       u"%", true, "SingleCharacterReading: unicode[0]"},
+      {[](Profile& p) {
+         p.unicode = {{u'%', u"процент", u""}};
+       },
+       u"1%", true, "ApplyCharacterReadings: unicode[0]"},
   };
   for (const CauseCase& c : cases) {
     Profile p;
@@ -116,10 +132,16 @@ TEST(PrepareExplained, EntriesThatBuildOnEachOtherMakeOneChange) {
     std::vector<std::string> causes;
   };
   const std::vector<Nested> cases = {
-      {{{u"аб", u"эю"}, {u"юв", u"я"}}, u"х абв х", u"абв", u"эя",
+      {{{u"аб", u"эю"}, {u"юв", u"я"}},
+       u"х абв х",
+       u"абв",
+       u"эя",
        {"dictionary[0]", "dictionary[1]"}},
       {{{u"ж", u""}, {u"аб", u"я"}}, u"х ажб х", u"ажб", u"я", {"dictionary[0]", "dictionary[1]"}},
-      {{{u"аб", u"э"}, {u"аб", u"ю"}, {u"э", u"ё"}}, u"х аб аб х", u"аб", u"ё",
+      {{{u"аб", u"э"}, {u"аб", u"ю"}, {u"э", u"ё"}},
+       u"х аб аб х",
+       u"аб",
+       u"ё",
        {"dictionary[0]", "dictionary[2]"}},
   };
   for (const Nested& c : cases) {
@@ -261,9 +283,9 @@ TEST(PrepareExplainedC, ReturnsTheDocumentWithEntriesKeysAndValues) {
   tarnwick_helper_profile* profile = tarnwick_helper_profile_create();
   const std::u16string key = u"ооо";
   const std::u16string value = u"о о о";
-  tarnwick_helper_profile_add_dictionary(profile,
-                                         reinterpret_cast<const tarnwick_helper_char*>(key.c_str()),
-                                         reinterpret_cast<const tarnwick_helper_char*>(value.c_str()));
+  tarnwick_helper_profile_add_dictionary(
+      profile, reinterpret_cast<const tarnwick_helper_char*>(key.c_str()),
+      reinterpret_cast<const tarnwick_helper_char*>(value.c_str()));
   const std::u16string text = u"фирма ооо";
   const nlohmann::json doc = ExplainThroughC(profile, text);
   EXPECT_EQ(Utf16(doc["prepared"].get<std::string>()), u"фирма о о о");
@@ -287,10 +309,10 @@ TEST(PrepareExplainedC, ReturnsTheDocumentWithEntriesKeysAndValues) {
             0);
   EXPECT_NE(doc_units.find(u"\"prepared\":\"д\\ud800д\""), std::u16string::npos);
   EXPECT_EQ(doc_units.find(u'\xD800'), std::u16string::npos);
-  EXPECT_EQ(tarnwick_helper_prepare_explained(nullptr, reinterpret_cast<const tarnwick_helper_char*>(
-                                                           text.c_str()),
-                                              0, nullptr, 0),
-            0);
+  EXPECT_EQ(
+      tarnwick_helper_prepare_explained(
+          nullptr, reinterpret_cast<const tarnwick_helper_char*>(text.c_str()), 0, nullptr, 0),
+      0);
   tarnwick_helper_profile_destroy(profile);
 }
 

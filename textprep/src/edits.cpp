@@ -38,8 +38,8 @@ void StepEdits::Replace(std::size_t in_begin, std::size_t in_end, std::size_t ou
       return;
     }
   }
-  changes_.push_back(Change{in_begin, in_end, out_begin, out_end,
-                            static_cast<std::uint32_t>(causes_.size()), 1});
+  changes_.push_back(
+      Change{in_begin, in_end, out_begin, out_end, static_cast<std::uint32_t>(causes_.size()), 1});
   causes_.push_back(cause);
 }
 
@@ -66,8 +66,7 @@ void StepEdits::DropUnchanged(std::u16string_view input, std::u16string_view out
   std::size_t kept = 0;
   std::size_t kept_causes = 0;
   for (const Change& change : changes_) {
-    const std::u16string_view was =
-        input.substr(change.in_begin, change.in_end - change.in_begin);
+    const std::u16string_view was = input.substr(change.in_begin, change.in_end - change.in_begin);
     const std::u16string_view now =
         output.substr(change.out_begin, change.out_end - change.out_begin);
     if (was == now) continue;
@@ -152,7 +151,9 @@ StepEdits Compose(const StepEdits& first, const StepEdits& second) {
     const Change spans{static_cast<std::size_t>(signed_low - shift_a),
                        static_cast<std::size_t>(signed_high - shift_a - moved_a),
                        static_cast<std::size_t>(signed_low + shift_b),
-                       static_cast<std::size_t>(signed_high + shift_b + moved_b), 0, 0};
+                       static_cast<std::size_t>(signed_high + shift_b + moved_b),
+                       0,
+                       0};
     shift_a += moved_a;
     shift_b += moved_b;
     if (spans.in_begin == spans.in_end && spans.out_begin == spans.out_end) continue;

@@ -84,8 +84,8 @@ class StepEdits {
  public:
   // Records a change after those recorded so far. A built-in rule's change
   // that touches the one before it, made by the same rule, extends it.
-  void Replace(std::size_t in_begin, std::size_t in_end, std::size_t out_begin,
-               std::size_t out_end, Cause cause);
+  void Replace(std::size_t in_begin, std::size_t in_end, std::size_t out_begin, std::size_t out_end,
+               Cause cause);
   // Records a change after those recorded so far, never extending one.
   void Add(const Change& spans, Cause cause);
   // Adds a further cause to the last change, unless it is its last one.
@@ -135,8 +135,8 @@ class EditRecorder {
   static constexpr bool kRecords = true;
   explicit EditRecorder(StepEdits& log, const EntryIndex* entries = nullptr)
       : log_(&log), entries_(entries) {}
-  void Replace(std::size_t in_begin, std::size_t in_end, std::size_t out_begin,
-               std::size_t out_end, Cause cause) const {
+  void Replace(std::size_t in_begin, std::size_t in_end, std::size_t out_begin, std::size_t out_end,
+               Cause cause) const {
     log_->Replace(in_begin, in_end, out_begin, out_end, cause);
   }
   void AddCause(Cause cause) const { log_->AddCause(cause); }

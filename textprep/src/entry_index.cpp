@@ -44,11 +44,9 @@ std::unordered_map<char16_t, std::uint32_t> IndexCharacters(
   return index;
 }
 
-Cause Found(const std::unordered_map<char16_t, std::uint32_t>& index, char16_t c,
-            CauseList list) {
+Cause Found(const std::unordered_map<char16_t, std::uint32_t>& index, char16_t c, CauseList list) {
   const auto found = index.find(c);
-  return found == index.end() ? Cause::Of(Rule::kEntry)
-                              : Cause::Entry(list, found->second, c);
+  return found == index.end() ? Cause::Of(Rule::kEntry) : Cause::Entry(list, found->second, c);
 }
 
 Cause FoundWord(const std::unordered_map<std::u16string, std::uint32_t>& index,
@@ -80,9 +78,7 @@ Cause EntryIndex::Symbol(char16_t c) const {
   return Found(symbols_, LowerChar(c), CauseList::kTextSymbols);
 }
 
-Cause EntryIndex::Character(char16_t c) const {
-  return Found(characters_, c, CauseList::kUnicode);
-}
+Cause EntryIndex::Character(char16_t c) const { return Found(characters_, c, CauseList::kUnicode); }
 
 Cause EntryIndex::Preposition(std::u16string_view folded) const {
   return FoundWord(prepositions_, folded, CauseList::kPrepositions);
@@ -90,7 +86,7 @@ Cause EntryIndex::Preposition(std::u16string_view folded) const {
 
 const std::u16string& EntryIndex::Word(const Cause& cause) const {
   return (cause.list == CauseList::kPrepositions ? preposition_words_
-                                                  : postposition_words_)[cause.index];
+                                                 : postposition_words_)[cause.index];
 }
 
 Cause EntryIndex::Postposition(std::u16string_view folded) const {

@@ -38,7 +38,11 @@ void ExplanationBuilder::AddStep(std::string_view step, std::u16string_view inpu
                             : PointAt(from.begin);
     for (out = to.begin; out < to.end; ++out) next_[out] = origin;
     in = from.end;
-    ExplainedChange explained{step, pass, from, to, origin,
+    ExplainedChange explained{step,
+                              pass,
+                              from,
+                              to,
+                              origin,
                               std::u16string(input.substr(from.begin, from.end - from.begin)),
                               std::u16string(output.substr(to.begin, to.end - to.begin)),
                               {}};

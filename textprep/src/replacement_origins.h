@@ -60,7 +60,7 @@ class RunOrigins {
   struct Replacement {
     std::uint32_t entry;
     std::uint32_t parent;
-    std::uint32_t low;   // original units taken, transitively
+    std::uint32_t low;  // original units taken, transitively
     std::uint32_t high;
   };
 
