@@ -91,11 +91,10 @@ std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w
                                  (w.join_prepositions_to_numbers && n.cls == RunClass::kNumber)) &&
                                 FoldedIn(text, p, w.preposition_words, scratch);
     if (is_preposition) return Join::kPreposition;
-    const bool is_postposition =
-        n.cls == RunClass::kWord &&
-        (p.cls == RunClass::kWord ||
-         (w.join_postpositions_to_numbers && p.cls == RunClass::kNumber)) &&
-        FoldedIn(text, n, w.postposition_words, scratch);
+    const bool is_postposition = n.cls == RunClass::kWord &&
+                                 (p.cls == RunClass::kWord || (w.join_postpositions_to_numbers &&
+                                                               p.cls == RunClass::kNumber)) &&
+                                 FoldedIn(text, n, w.postposition_words, scratch);
     return is_postposition ? Join::kPostposition : Join::kNone;
   };
 
@@ -108,9 +107,9 @@ std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w
     const Join join = next ? joins(previous, *current, *next) : Join::kNone;
     if (join != Join::kNone) {
       out.push_back(kJoinMark);
-      edits.Replace(current->begin, current->end, out.size() - 1, out.size(),
-                    join == Join::kPreposition ? edits.Preposition(scratch)
-                                               : edits.Postposition(scratch));
+      edits.Replace(
+          current->begin, current->end, out.size() - 1, out.size(),
+          join == Join::kPreposition ? edits.Preposition(scratch) : edits.Postposition(scratch));
     } else {
       out.append(piece(*current));
     }
@@ -120,9 +119,9 @@ std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w
   return out;
 }
 
-template std::u16string JoinAdpositions(std::u16string_view, const WorkingProfile&,
-                                        std::u16string, NoEdits);
-template std::u16string JoinAdpositions(std::u16string_view, const WorkingProfile&,
-                                        std::u16string, EditRecorder);
+template std::u16string JoinAdpositions(std::u16string_view, const WorkingProfile&, std::u16string,
+                                        NoEdits);
+template std::u16string JoinAdpositions(std::u16string_view, const WorkingProfile&, std::u16string,
+                                        EditRecorder);
 
 }  // namespace tarnwick_helper

@@ -9,7 +9,7 @@ namespace tarnwick_helper {
 namespace {
 
 inline std::u16string_view FirstNonEmpty(std::u16string_view a, std::u16string_view b,
-                                  std::u16string_view fallback) {
+                                         std::u16string_view fallback) {
   if (!a.empty()) return a;
   if (!b.empty()) return b;
   return fallback;
@@ -32,8 +32,7 @@ const UnicodeEntry* EntryOf(const WorkingProfile& w, char16_t c) {
 
 template <typename Edits>
 std::u16string ApplyCharacterReadings(std::u16string_view text, const WorkingProfile& w,
-                                      bool single_character_mode, std::u16string out,
-                                      Edits edits) {
+                                      bool single_character_mode, std::u16string out, Edits edits) {
   out.clear();
   if (w.characters.empty()) {
     out.assign(text);

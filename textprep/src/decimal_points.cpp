@@ -47,9 +47,9 @@ std::u16string ReadDecimalPoints(std::u16string_view text, std::u16string_view d
   return out;
 }
 
-template std::u16string ReadDecimalPoints(std::u16string_view, std::u16string_view,
-                                          std::u16string, NoEdits);
-template std::u16string ReadDecimalPoints(std::u16string_view, std::u16string_view,
-                                          std::u16string, EditRecorder);
+template std::u16string ReadDecimalPoints(std::u16string_view, std::u16string_view, std::u16string,
+                                          NoEdits);
+template std::u16string ReadDecimalPoints(std::u16string_view, std::u16string_view, std::u16string,
+                                          EditRecorder);
 
 }  // namespace tarnwick_helper

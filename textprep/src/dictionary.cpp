@@ -42,9 +42,9 @@ std::u16string ApplyDictionary(std::u16string_view text, const ReplacementSet& d
   return out;
 }
 
-template std::u16string ApplyDictionary(std::u16string_view, const ReplacementSet&,
-                                        std::u16string, NoEdits);
-template std::u16string ApplyDictionary(std::u16string_view, const ReplacementSet&,
-                                        std::u16string, EditRecorder);
+template std::u16string ApplyDictionary(std::u16string_view, const ReplacementSet&, std::u16string,
+                                        NoEdits);
+template std::u16string ApplyDictionary(std::u16string_view, const ReplacementSet&, std::u16string,
+                                        EditRecorder);
 
 }  // namespace tarnwick_helper

@@ -38,7 +38,8 @@ struct ExplainObserver {
     log->Clear();
     return EditRecorder(*log, &profile.entries);
   }
-  void Edited(std::string_view step, std::u16string_view input, const std::u16string& output) const {
+  void Edited(std::string_view step, std::u16string_view input,
+              const std::u16string& output) const {
     explanation->AddStep(step, input, output, *log);
   }
   void Shown(std::string_view /*step*/, const std::u16string& /*text*/) const {}
@@ -170,7 +171,8 @@ Explanation PrepareExplained(std::u16string_view text, const WorkingProfile& pro
                              bool single_character) {
   StepEdits log;
   ExplanationBuilder builder(text);
-  builder.Finish(Prepare(text, profile, single_character, ExplainObserver{profile, &log, &builder}));
+  builder.Finish(
+      Prepare(text, profile, single_character, ExplainObserver{profile, &log, &builder}));
   return builder.Take();
 }
 

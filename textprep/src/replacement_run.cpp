@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "pending_matches.h"
@@ -130,7 +130,8 @@ class ReplacementRun {
 // occurrence that still names a reused node is checked against what the
 // node holds now, like any other.
 template <typename Edits>
-typename ReplacementRun<Edits>::NodeId ReplacementRun<Edits>::AddNode(char16_t unit, NodeId prev, NodeId next) {
+typename ReplacementRun<Edits>::NodeId ReplacementRun<Edits>::AddNode(char16_t unit, NodeId prev,
+                                                                      NodeId next) {
   const Node node{unit, LowerChar(unit), prev, next, KeyAutomaton::kRoot, 0};
   NodeId id;
   if (free_ != kNoNode) {
@@ -182,7 +183,7 @@ bool ReplacementRun<Edits>::ReadText(std::u16string_view text) {
 template <typename Edits>
 template <typename OnEntry>
 void ReplacementRun<Edits>::ForEachEntryEndingAt(State state, std::uint32_t longer_than,
-                                          OnEntry on_entry) const {
+                                                 OnEntry on_entry) const {
   automaton_.ForEachKeyEndingIn(state, longer_than, [&](std::uint32_t key) {
     const std::uint32_t entry = tables_.NextEntryFrom(key, next_entry_);
     if (entry != ReplacementTables::kNoEntry) on_entry(entry);
@@ -237,7 +238,8 @@ void ReplacementRun<Edits>::MarkCurrentOccurrences(std::uint32_t key) {
 // the occurrence ending at `end`. Two occurrences overlap when their ends
 // are less than a key length apart.
 template <typename Edits>
-typename ReplacementRun<Edits>::NodeId ReplacementRun<Edits>::RunStart(NodeId end, std::uint32_t key_length) const {
+typename ReplacementRun<Edits>::NodeId ReplacementRun<Edits>::RunStart(
+    NodeId end, std::uint32_t key_length) const {
   NodeId first = end;
   NodeId node = end;
   for (std::uint32_t steps = 0; steps + 1 < key_length;) {
@@ -274,8 +276,8 @@ void ReplacementRun<Edits>::ChooseInRun(NodeId first, std::uint32_t key_length) 
 }
 
 template <typename Edits>
-void ReplacementRun<Edits>::Replace(NodeId end, std::uint32_t key_length,
-                                    std::u16string_view value, std::uint32_t entry) {
+void ReplacementRun<Edits>::Replace(NodeId end, std::uint32_t key_length, std::u16string_view value,
+                                    std::uint32_t entry) {
   if constexpr (Edits::kRecords) origins_.Begin(entry);
   NodeId start = end;
   for (std::uint32_t i = 1; i < key_length; ++i) start = nodes_[start].prev;

@@ -11,7 +11,9 @@ namespace {
 
 // Inline: the explained instances call these too, and plain preparation
 // must keep them inlined.
-inline bool IsCollapsibleSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+inline bool IsCollapsibleSpace(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
 
 inline bool BecomesSpace(char16_t c, bool parentheses_as_spaces) {
   return (c >= 0x2800 && c <= 0x28FF) || c == 0x00A0 || c == 0x202F || c == u'\t' || c == u'\n' ||

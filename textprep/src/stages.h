@@ -33,13 +33,15 @@ namespace tarnwick_helper {
 // separator run between two numbers, with the whitespace around it, becomes
 // one "-" (a lone colon stays ":").
 template <typename Edits = NoEdits>
-std::u16string NormalizeSanitizedSeparators(std::u16string_view text, std::u16string out = {}, Edits edits = {});
+std::u16string NormalizeSanitizedSeparators(std::u16string_view text, std::u16string out = {},
+                                            Edits edits = {});
 
 // Characters with a per-character entry become one of its readings, except
 // where they belong to a web address or a number notation.
 template <typename Edits = NoEdits>
 std::u16string ApplyCharacterReadings(std::u16string_view text, const WorkingProfile& w,
-                                      bool single_character_mode, std::u16string out = {}, Edits edits = {});
+                                      bool single_character_mode, std::u16string out = {},
+                                      Edits edits = {});
 
 // Every case-insensitive occurrence of each key, in list order, is replaced by
 // its value; the text is framed by guard spaces meanwhile.
@@ -57,12 +59,14 @@ std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w
 // unless the Russian ones serve as one-letter adpositions.
 template <typename Edits = NoEdits>
 std::u16string ReadIsolatedLetters(std::u16string_view text, const WorkingProfile& w,
-                                   const ReadingMap& letters, std::u16string out = {}, Edits edits = {});
+                                   const ReadingMap& letters, std::u16string out = {},
+                                   Edits edits = {});
 
 // Words of two or more consonants only are spelled letter by letter.
 template <typename Edits = NoEdits>
 std::u16string SpellConsonantWords(std::u16string_view text, const WorkingProfile& w,
-                                   const ReadingMap& letters, std::u16string out = {}, Edits edits = {});
+                                   const ReadingMap& letters, std::u16string out = {},
+                                   Edits edits = {});
 
 // A '.' or ',' before a digit (after a digit, a space or the start) is written
 // as the chosen word set off by spaces.
@@ -90,11 +94,13 @@ std::u16string TransliterateLatin(std::u16string_view text, const ReplacementSet
 // Single-character mode: every character becomes an item of its own.
 template <typename Edits = NoEdits>
 std::u16string SpellCharacters(std::u16string_view text, const WorkingProfile& w,
-                               const ReadingMap& letters, std::u16string out = {}, Edits edits = {});
+                               const ReadingMap& letters, std::u16string out = {},
+                               Edits edits = {});
 
 // The first combining acute accent of a word becomes '+', later ones spaces.
 template <typename Edits = NoEdits>
-std::u16string ConvertStressMarks(std::u16string_view text, std::u16string out = {}, Edits edits = {});
+std::u16string ConvertStressMarks(std::u16string_view text, std::u16string out = {},
+                                  Edits edits = {});
 
 }  // namespace tarnwick_helper
 

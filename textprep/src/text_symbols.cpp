@@ -9,7 +9,9 @@ namespace tarnwick_helper {
 
 namespace {
 
-inline bool HasNeighbours(std::u16string_view text, std::size_t i) { return i > 0 && i + 1 < text.size(); }
+inline bool HasNeighbours(std::u16string_view text, std::size_t i) {
+  return i > 0 && i + 1 < text.size();
+}
 
 // Whether text[i] keeps its form: it belongs to a web address, a number
 // notation, a stress-marked Russian word or a hyphenated word.
