@@ -28,6 +28,9 @@
 //                     one script
 //   A<byte>           set_spell_acronyms with the byte minus '0'
 //
+// Every input is also prepared explained: the same text must come out, and
+// replaying the explanation's changes on the text must give it.
+//
 // The dictionary and the Latin list are also applied by the compiled engine
 // and by the literal one-pair-after-another reference, on short texts, and
 // the two must agree.
@@ -48,13 +51,16 @@
 #include <string>
 #include <vector>
 
+#include "explanation_replay.h"
 #include "harness.h"
 #include "model.h"
+#include "pipeline.h"
 #include "profile_contents.h"
 #include "replacement_set.h"
 #include "sequential_replacement.h"
 #include "tarnwick_helper.h"
 #include "well_formed_utf16.h"
+#include "working_profile.h"
 
 namespace {
 
@@ -454,6 +460,11 @@ void CheckPrepare(tarnwick_helper_profile* handle, const std::u16string& text, b
   if (!result.empty()) FUZZ_CHECK(!tarnwick_helper::NormalizeNumericSeparators(seen).empty());
   if (single) CheckShortcut(before, seen, result);
   CheckReplacementEngine(before, seen);
+  // The explained preparation gives the same text, and its changes replay.
+  const tarnwick_helper::Explanation explanation =
+      tarnwick_helper::PrepareExplained(seen, tarnwick_helper::WorkingProfile(before), mode != 0);
+  FUZZ_CHECK(explanation.prepared == result);
+  FUZZ_CHECK(tarnwick_testing::ReplayFault(seen, explanation).empty());
   // The C text ends at its first NUL.
   if (seen.size() < text.size() && seen.size() <= fuzz::kLongText) {
     FUZZ_CHECK(result == tarnwick_helper::PrepareBeforeRulex(seen, before, single));

@@ -39,6 +39,10 @@ const char kUsage[] =
     "  --lines             each line of the input is a text of its own\n"
     "  --json              one JSON object per text, one a line\n"
     "  --trace             also the text after every preparation step that changed it\n"
+    "  --explain           also every change preparing made, one a line, with the\n"
+    "                      profile entry (list[index] \"key\" → \"value\") or the\n"
+    "                      built-in rule that made it and the span of the input\n"
+    "                      it stands for (with --json: the library's document)\n"
     "  --locale NAME       classify characters in this locale (default: the\n"
     "                      environment's, as set by LC_ALL, LC_CTYPE or LANG)\n"
     "  --help              this text\n"
@@ -136,6 +140,8 @@ CliOptions ParseCommandLine(int argc, const char* const* argv) {
       options.json = true;
     } else if (arg == "--trace") {
       options.trace = true;
+    } else if (arg == "--explain") {
+      options.explain = true;
     } else if (arg == "--locale") {
       options.locale = arguments.ValueOf(i);
     } else if (arg == "--help" || arg == "-h") {
@@ -157,6 +163,9 @@ CliOptions ParseCommandLine(int argc, const char* const* argv) {
   }
   if (options.trace && (options.finish_only || options.split_only)) {
     throw UsageError("--trace shows preparing, which --finish and --split leave out");
+  }
+  if (options.explain && (options.finish_only || options.split_only)) {
+    throw UsageError("--explain shows preparing, which --finish and --split leave out");
   }
   return options;
 }

@@ -17,6 +17,7 @@ struct CliOptions {
   bool strict = false;
   bool single_character = false;
   bool trace = false;
+  bool explain = false;
   bool json = false;
   bool lines = false;
   bool finish_only = false;

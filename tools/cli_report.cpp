@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "cli_explain.h"
 #include "tarnwick_helper.h"
 #include "utf8.h"
 
@@ -44,6 +45,12 @@ void WritePlain(const TextReport& report, std::ostream& out) {
       out << "  " << step.step << ": " << Visible(step.text) << "\n";
     }
   }
+  if (report.explanation) {
+    out << "changes:\n";
+    for (const std::u16string& line : ExplanationLines(ReadExplanation(*report.explanation))) {
+      out << "  " << Visible(line) << "\n";
+    }
+  }
   if (report.prepared) out << "prepared:  " << Visible(*report.prepared) << "\n";
   if (report.finished) out << "finished:  " << Visible(*report.finished) << "\n";
   if (report.chunks) {
@@ -64,6 +71,7 @@ void WriteJson(const TextReport& report, const std::string& locale, std::ostream
       object["trace"].push_back({{"step", step.step}, {"text", Utf16ToUtf8(step.text)}});
     }
   }
+  if (report.explanation) object["explanation"] = ReadExplanation(*report.explanation);
   if (report.prepared) object["prepared"] = Utf16ToUtf8(*report.prepared);
   if (report.finished) object["finished"] = Utf16ToUtf8(*report.finished);
   if (report.chunks) {

@@ -25,6 +25,7 @@ struct TraceStep {
 struct TextReport {
   std::u16string input;
   std::optional<std::vector<TraceStep>> trace;  // the steps that changed the text
+  std::optional<std::u16string> explanation;    // the library's document
   std::optional<std::u16string> prepared;
   std::optional<std::u16string> finished;
   std::optional<std::vector<Chunk>> chunks;

@@ -2,7 +2,8 @@
 // alone, and shows each stage of the road: prepare with a profile, the text
 // after the stress lexicon is finished, and the chunks for synthesis. With
 // --trace it also shows the text after every preparation step that changed
-// it; --check only checks profile documents. See kUsage for every option.
+// it, with --explain every change and the entry or rule that made it;
+// --check only checks profile documents. See kUsage for every option.
 #include <clocale>
 #include <iostream>
 #include <iterator>
@@ -91,6 +92,12 @@ TextReport Run(const std::u16string& input, const tarnwick_helper_profile* profi
                                            capacity);
     });
     if (options.trace) report.trace.emplace(steps.begin() + 1, steps.end());
+    if (options.explain) {
+      report.explanation = Fetch([&](tarnwick_helper_char* out, int capacity) {
+        return tarnwick_helper_prepare_explained(profile, C(input), options.single_character, out,
+                                                 capacity);
+      });
+    }
     report.prepared = text;
   }
   if (prepare || options.finish_only) {

@@ -3,6 +3,7 @@ ctypes, and a client of the engine host brivox_trel."""
 
 from ._version import __version__
 from .engine_text import ENGINE_ENCODING, engine_bytes
+from .explanation import Cause, Change, Explanation
 from .host_client import (CANCEL_INDEX, START_LINE, Audio, Done, HostClient, HostProtocolError,
                           HostStartError, Index)
 from .library import (FILE_NAME, LIBRARY_VARIABLE, Library, LibraryError, LibraryVersionWarning,
@@ -17,7 +18,8 @@ from .text_functions import (Chunk, finish_after_rulex, is_core_numeric_separato
 from .transport import Transport
 
 __all__ = [
-    "Audio", "Break", "CANCEL_INDEX", "Chunk", "Done", "ENGINE_ENCODING", "FILE_NAME",
+    "Audio", "Break", "CANCEL_INDEX", "Cause", "Change", "Chunk", "Done", "ENGINE_ENCODING",
+    "Explanation", "FILE_NAME",
     "HostClient", "HostProtocolError", "HostRestarted", "HostStartError", "Index",
     "LIBRARY_VARIABLE", "Library", "LibraryError", "LibraryVersionWarning", "MarkReached",
     "Profile", "ProfileError", "START_LINE", "Speech", "SpeechAudio", "SpeechEvent",

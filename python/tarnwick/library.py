@@ -44,6 +44,8 @@ _SIGNATURES = {
     "tarnwick_helper_profile_add_acronym": (None, [_profile_p, _text, ctypes.c_int]),
     "tarnwick_helper_prepare": (
         ctypes.c_int, [_profile_p, _text, ctypes.c_int, _out, ctypes.c_int]),
+    "tarnwick_helper_prepare_explained": (
+        ctypes.c_int, [_profile_p, _text, ctypes.c_int, _out, ctypes.c_int]),
     "tarnwick_helper_finish_after_rulex": (ctypes.c_int, [_text, _out, ctypes.c_int]),
     "tarnwick_helper_normalize_numeric": (ctypes.c_int, [_text, _out, ctypes.c_int]),
     "tarnwick_helper_is_core_numeric_separator": (ctypes.c_int, [_text, ctypes.c_int]),

@@ -8,6 +8,7 @@ from contextlib import contextmanager
 from typing import Dict, List, Optional, Union
 
 from . import _utf16
+from .explanation import Explanation
 from .library import Library, LibraryError, resolve
 
 PathOrText = Union[str, "os.PathLike[str]"]
@@ -319,3 +320,14 @@ class Profile:
             return self._library.text_result(
                 "tarnwick_helper_prepare", self._live(), units, 1 if single_character else 0,
                 expected_units=len(units))
+
+    def explain(self, text: str, single_character: bool = False) -> Explanation:
+        """The changes preparing `text` makes, each with the profile entry or
+        built-in rule behind it, its spans as Python indices, and where each
+        prepared character came from (see Explanation)."""
+        units = _utf16.to_units(text)
+        with self._calls.call():
+            document = self._library.text_result(
+                "tarnwick_helper_prepare_explained", self._live(), units,
+                1 if single_character else 0, expected_units=8 * len(units))
+        return Explanation(text, document)

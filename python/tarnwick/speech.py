@@ -35,8 +35,9 @@ in the events still queued, which the limit on queued audio bounds."""
 import collections
 import threading
 import time
-from typing import Callable, Deque, Dict, Iterator, Optional, Sequence, Union
+from typing import Callable, Deque, Dict, Iterator, List, Optional, Sequence, Tuple, Union
 
+from .explanation import Explanation
 from .host_client import (CANCEL_INDEX, Audio, HostClient, HostProtocolError, Index,
                           _check_int, _default_transport)
 from .profile import Profile
@@ -132,6 +133,7 @@ class Speech:
         self._ready = threading.Condition(self._lock)  # events() and the delivery thread's
         # Utterances, events and the commands in the host.
         self._next_number = 1
+        self._last_prepared: List[Tuple[str, str]] = []  # of the last sequence spoken
         self._floor = 1  # utterances below it are cancelled
         self._waiting: Deque[_Utterance] = collections.deque()
         self._events: Deque[SpeechEvent] = collections.deque()
@@ -180,15 +182,35 @@ class Speech:
         utterance number at once. Preparing its texts happens here; what that
         raises (a NUL in a text, the lexicon's errors) is raised here, and
         then no utterance is queued."""
-        parts = self._preparer.parts(sequence)
+        prepared_texts: List[Tuple[str, str]] = []
+        parts = self._preparer.parts(sequence, prepared_texts)
         with self._lock:
             if self._closing:
                 raise ValueError("the speech session is closed")
+            self._last_prepared = prepared_texts
             number = self._next_number
             self._next_number += 1
             self._waiting.append(_Utterance(number, parts))
             self._wake.notify()
         return number
+
+    def explain_last(self) -> List[Explanation]:
+        """For a driver's "explain" command: the explanation of each text of
+        the last sequence spoken, in order, naming the profile entry or rule
+        behind every change preparing made. Only the texts are kept; they are
+        explained on demand with the profile, which must still prepare them as
+        they were spoken: ValueError when a change of the profile since makes
+        it prepare one otherwise."""
+        with self._lock:
+            prepared_texts = list(self._last_prepared)
+        explanations = []
+        for text, prepared in prepared_texts:
+            explanation = self._preparer.profile.explain(text)
+            if explanation.prepared != prepared:
+                raise ValueError("the profile has changed since the last sequence was spoken; "
+                                 "it now prepares its texts otherwise")
+            explanations.append(explanation)
+        return explanations
 
     def cancel(self) -> int:
         """Ends every utterance spoken before this call: each that has not

@@ -5,7 +5,7 @@ Each text goes through the profile's preparation, the stress lexicon, the
 finishing step and the split; each chunk becomes the engine's bytes (KOI8-R),
 followed by its pause."""
 
-from typing import Callable, List, NamedTuple, Optional, Sequence, Union
+from typing import Callable, List, NamedTuple, Optional, Sequence, Tuple, Union
 
 from .engine_text import engine_bytes
 from .profile import Profile
@@ -73,6 +73,10 @@ class SequencePreparer:
         self._lexicon = lexicon
         self._split_settings = split
 
+    @property
+    def profile(self) -> Profile:
+        return self._profile
+
     def _split(self, finished: str) -> List[Chunk]:
         settings = self._split_settings
         return split_for_synthesis(finished, settings.primary_breaks, settings.primary_pause,
@@ -80,8 +84,9 @@ class SequencePreparer:
                                    settings.accept_decimal_marks, settings.keep_words,
                                    library=self._profile.library)
 
-    def _text_parts(self, text: str) -> List[Part]:
+    def _text_parts(self, text: str, prepared_texts: List[Tuple[str, str]]) -> List[Part]:
         prepared = self._profile.prepare(text)
+        prepared_texts.append((text, prepared))
         if self._lexicon is not None:
             prepared = self._lexicon(prepared)
             if not isinstance(prepared, str):
@@ -94,16 +99,20 @@ class SequencePreparer:
                 parts.append(Pause(chunk.pause))
         return parts
 
-    def parts(self, sequence: Sequence[Union[str, int, Break]]) -> List[Part]:
-        """The parts of a sequence of texts, marks (int) and Breaks, in order.
+    def parts(self, sequence: Sequence[Union[str, int, Break]],
+              prepared_texts: Optional[List[Tuple[str, str]]] = None) -> List[Part]:
+        """The parts of a sequence of texts, marks (int) and Breaks, in order;
+        each text and what preparing made of it go to `prepared_texts`.
         Raises TypeError for anything else, and what preparing a text raises."""
+        if prepared_texts is None:
+            prepared_texts = []
         if isinstance(sequence, (str, bytes)):
             raise TypeError("a speech sequence is a list of str, int and Break, not a "
                             f"{type(sequence).__name__}")
         parts: List[Part] = []
         for position, item in enumerate(sequence):
             if isinstance(item, str):
-                parts.extend(self._text_parts(item))
+                parts.extend(self._text_parts(item, prepared_texts))
             elif isinstance(item, Break):
                 if item.ms > 0:
                     parts.append(Pause(item.ms))

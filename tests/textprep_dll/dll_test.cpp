@@ -76,6 +76,7 @@ struct Api {
   decltype(&tarnwick_helper_profile_check_json) profile_check_json = nullptr;
   decltype(&tarnwick_helper_profile_load_default) profile_load_default = nullptr;
   decltype(&tarnwick_helper_prepare_traced) prepare_traced = nullptr;
+  decltype(&tarnwick_helper_prepare_explained) prepare_explained = nullptr;
   decltype(&tarnwick_helper_version) version = nullptr;
 };
 
@@ -126,6 +127,7 @@ class LoadedLibrary : public ::testing::Environment {
     TARNWICK_RESOLVE(profile_check_json);
     TARNWICK_RESOLVE(profile_load_default);
     TARNWICK_RESOLVE(prepare_traced);
+    TARNWICK_RESOLVE(prepare_explained);
     TARNWICK_RESOLVE(version);
 #undef TARNWICK_RESOLVE
     ASSERT_TRUE(all) << "not calling the library: entry points are missing";
@@ -860,6 +862,27 @@ TEST(Prepare, TracedShowsTheSteps) {
   const std::pair<std::string, std::wstring> join{"JoinAdpositions",
                                                   L"\x0432\xE000\x0434\x043E\x043C\x0435"};
   EXPECT_NE(std::find(steps.begin(), steps.end(), join), steps.end());
+}
+
+// The explained form: the document names the preposition that joined, with
+// the span of the text it stands for.
+TEST(Prepare, ExplainedNamesTheEntry) {
+  ScopedProfile profile;
+  ASSERT_NE(profile.Get(), nullptr) << "tarnwick_helper_profile_create returned NULL";
+  AddPrepositionV(profile.Get());
+  const WholeResult explained = ReadWhole([&](tarnwick_helper_char* out, int capacity) {
+    return TheApi().prepare_explained(profile.Get(), kInTheHouse, 0, out, capacity);
+  });
+  ASSERT_TRUE(NoFault(explained.fault));
+  const std::wstring& document = explained.text;
+  EXPECT_EQ(document.find(L"{\"prepared\":\"\x0432\xE000\x0434\x043E\x043C\x0435\""), 0U)
+      << Printable(document.c_str());
+  EXPECT_NE(document.find(L"\"step\":\"JoinAdpositions\""), std::wstring::npos);
+  EXPECT_NE(document.find(L"\"source\":[1,2],\"was\":\" \",\"now\":\"\xE000\",\"causes\":"
+                          L"[{\"list\":\"prepositions\",\"index\":0,\"key\":\"\x0432\""),
+            std::wstring::npos)
+      << Printable(document.c_str());
+  EXPECT_EQ(TheApi().prepare_explained(nullptr, kInTheHouse, 0, nullptr, 0), 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -92,6 +92,50 @@ expect "--json --trace" 0 "\"trace\":\\[\\{\"step\":\"JoinAdpositions\",\"text\"
   -- "$cli" --json --trace "в доме"
 expect_input "--json --lines" 0 '^\{"input":"МГУ",' 'ФСБ\nМГУ\n' -- "$cli" --json --lines
 
+# --- Explaining: the entry or rule behind each change ------------------------
+# One profile with an entry in every list; each row names the entry or rule
+# --explain must show for its text, with the span of the input.
+profile explain.json '{"options": {"read_text_symbols": true, "dictionary_first": false},
+  "decimal_point": ",", "prepositions": ["в", "на"], "postpositions": ["же"],
+  "dictionary": [["x", "y"], ["ооо", "о о о"], ["yy", "z"]], "latin": [["a", "а"], ["sh", "ш"]],
+  "single_latin": [["z", "зэт"], ["q", "кью"]], "text_symbols": [["@", "собака"]],
+  "unicode": [{"code": "%", "alone": "процент", "in_word": "процент"}],
+  "words": [["edge", "эдж"], ["chrome", "хром"]], "acronyms": [["НАТО", "read"], ["ООН", "spell"]]}'
+profile acronyms.json '{"options": {"spell_acronyms": true}}'
+explain() {  # NAME PATTERN [--single] TEXT
+  local name=$1 pattern=$2
+  shift 2
+  expect "--explain: $name" 0 "^  $pattern\$" -- "$cli" --no-default --profile "$scratch/explain.json" --explain "$@"
+}
+explain "dictionary" 'ApplyDictionary: dictionary\[1\] "ооо" → "о о о" at 6–9' "фирма ооо"
+explain "latin" 'TransliterateLatin: latin\[1\] "sh" → "ш" at 0–2' "shum"
+explain "single_latin" 'ReadIsolatedLetters: single_latin\[1\] "q" → "кью" at 4–5' "дом q"
+explain "text_symbols" 'ApplyTextSymbolReadings: text_symbols\[0\] "@" → "собака" at 4–5' "кот @ пёс"
+explain "unicode" 'ApplyCharacterReadings: unicode\[0\] "%" → "процент" at 2–3' "5 %"
+explain "unicode, single" 'SingleCharacterReading: unicode\[0\] "%" → "процент" at 0–1' --single "%"
+explain "prepositions" 'JoinAdpositions: prepositions\[1\] "на" at 2–3' "на столе"
+explain "postpositions" 'JoinAdpositions: postpositions\[0\] "же" at 2–3' "он же"
+explain "words" 'ApplyWordReadings: words\[1\] "chrome" → "хром" at 4–10' "или Chrome"
+explain "acronyms" 'SpellAcronyms: acronyms\[1\] "ООН" → "spell" at 2–5' "в ООН"
+expect "--explain: acronym spelling" 0 '^  SpellAcronyms: acronym spelling: "USB" → "U S B" at 5–8$' -- \
+  "$cli" --no-default --profile "$scratch/acronyms.json" --explain "порт USB"
+explain "markup" 'SanitizeInput: markup, then whitespace: "<b>" → " " at 3–6' "дом<b>кот"
+explain "invisible character" 'SanitizeInput: invisible character: "'$'\u200b''" → "" at 3–4' "дом"$'\u200b'"а"
+explain "control character" 'SanitizeInput: control character: "\\u0001" → "" at 2–3' "до"$'\x01'"ма"
+explain "whitespace" 'SanitizeInput: whitespace: "  " → "" at 4–6' "дом   кот"
+explain "numeric separator" 'NormalizeNumericSeparators: numeric separator: " – " → "-" at 2–5' "10 – 20"
+explain "default letter reading" 'ReadIsolatedLetters: default letter reading: "к" → "ка" at 0–1' "к дому"
+explain "consonant-only word" 'SpellConsonantWords: consonant-only word: "мгц" → "эмгэцэ" at 0–3' "мгц"
+explain "decimal point" 'ReadDecimalPoints: decimal point: "," → " запятая " at 1–2' "3,5"
+explain "stress mark" 'ConvertStressMarks: stress mark: "'$'\u0301''" → "\+" at 4–5' "замо"$'\u0301'"к"
+explain "character spelling" 'SpellCharacters: character spelling: "12" → "1 2" at 0–2' --single "12"
+explain "entries that build on each other" \
+  'ApplyDictionary: dictionary\[0\] "x" → "y", then dictionary\[2\] "yy" → "z": "xy" → "z" at 0–2' \
+  "xy"
+expect "--explain --json" 0 '"explanation":\{"prepared":"фирма о о о","changes":\[\{"step":"ApplyDictionary","pass":[0-9]+,"from":\[6,9\],"to":\[6,11\],"source":\[6,9\],' \
+  -- "$cli" --no-default --profile "$scratch/explain.json" --json --explain "фирма ооо"
+expect "--explain needs preparing" 2 'explain shows preparing' -- "$cli" --explain --finish "a"
+
 # --- Steps alone, with their break sets and pauses -----------------------------
 expect "--finish alone" 0 '^\{"input":"сло\+во дом\+","locale":"[^"]*","finished":"сло\+во дом"\}$' \
   -- "$cli" --json --finish "сло+во дом+"

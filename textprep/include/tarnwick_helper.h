@@ -220,6 +220,29 @@ TARNWICK_HELPER_API int tarnwick_helper_prepare_traced(const tarnwick_helper_pro
                                                        void* context, tarnwick_helper_char* out,
                                                        int capacity);
 
+/* The same preparation, explained: returns, by the same output protocol, a
+ * JSON document (UTF-16) with
+ *   "prepared": the text tarnwick_helper_prepare returns;
+ *   "changes": every change in pipeline order, each with its "step" (the
+ *     trace's names), "pass" (the step's place in the run, from 0), "from"
+ *     (the span [begin, end) it replaced in that step's input), "to" (the
+ *     span of the step's output that replaced it), "source" (the span of
+ *     `text` it stands for), "was" and "now" (their texts) and "causes", in
+ *     the order they applied: {"list", "index", "key", "value"} for a profile
+ *     entry (lists: "dictionary", "latin", "single_latin", "text_symbols",
+ *     "unicode", "prepositions", "postpositions"), or {"rule"} for a
+ *     built-in rule;
+ *   "origins": for every unit of the prepared text, the span [begin, end)
+ *     of `text` it came from.
+ * Spans count UTF-16 units. Applying the changes of each pass, in order, to
+ * that pass's input gives its output; from `text`, the passes in turn give
+ * "prepared". Surrogates in texts are written as JSON escapes. Returns 0 when
+ * profile or text is null. */
+TARNWICK_HELPER_API int tarnwick_helper_prepare_explained(const tarnwick_helper_profile* profile,
+                                                          const tarnwick_helper_char* text,
+                                                          int single_character,
+                                                          tarnwick_helper_char* out, int capacity);
+
 /* Prepare ties a listed preposition or postposition to its neighbour with
  * this private-use character; finishing writes it out as U+001F. */
 #define TARNWICK_HELPER_JOIN_MARK 0xE000

@@ -125,8 +125,9 @@ void AppendLetterNames(std::u16string& out, std::u16string_view word, const Work
 
 }  // namespace
 
+template <typename Edits>
 std::u16string SpellAcronyms(std::u16string_view text, const WorkingProfile& w,
-                             std::u16string out) {
+                             std::u16string out, Edits edits) {
   out.clear();
   out.reserve(text.size());
   bool previous_shouted = false;
@@ -147,7 +148,13 @@ std::u16string SpellAcronyms(std::u16string_view text, const WorkingProfile& w,
                        (decision == Decision::kGuideSpells && !previous_shouted &&
                         !IsShouted(NextWord(text, i)));
     if (spell) {
+      const std::size_t written = out.size();
       AppendLetterNames(out, word, w);
+      if constexpr (Edits::kRecords) {
+        edits.Replace(begin, i, written, out.size(),
+                      decision == Decision::kSpell ? edits.Acronym(word)
+                                                   : Cause::Of(Rule::kAcronymSpelling));
+      }
     } else {
       out.append(word);
     }
@@ -155,5 +162,10 @@ std::u16string SpellAcronyms(std::u16string_view text, const WorkingProfile& w,
   }
   return out;
 }
+
+template std::u16string SpellAcronyms(std::u16string_view, const WorkingProfile&, std::u16string,
+                                      NoEdits);
+template std::u16string SpellAcronyms(std::u16string_view, const WorkingProfile&, std::u16string,
+                                      EditRecorder);
 
 }  // namespace tarnwick_helper

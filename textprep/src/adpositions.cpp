@@ -12,7 +12,7 @@ namespace {
 enum class RunClass { kWord, kNumber, kOther };
 
 // The stress mark belongs to its word, so a stressed word stays one run.
-RunClass ClassOf(char16_t c) {
+inline RunClass ClassOf(char16_t c) {
   if (IsLetter(c) || c == kCombiningAcute) return RunClass::kWord;
   if (IsAsciiDigit(c)) return RunClass::kNumber;
   return RunClass::kOther;
@@ -55,6 +55,8 @@ bool IsAllSpace(std::u16string_view run) {
 
 using WordSet = std::unordered_set<std::u16string_view>;
 
+enum class Join { kNone, kPreposition, kPostposition };
+
 // Every letter run is a neighbour of at most two gaps, so folding on demand
 // keeps the whole pass linear.
 bool FoldedIn(std::u16string_view text, const TextRun& run, const WordSet& words,
@@ -67,8 +69,9 @@ bool FoldedIn(std::u16string_view text, const TextRun& run, const WordSet& words
 
 }  // namespace
 
+template <typename Edits>
 std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w,
-                               std::u16string out) {
+                               std::u16string out, Edits edits) {
   out.clear();
   if (text.empty() || (w.prepositions.empty() && w.postpositions.empty())) {
     out.assign(text);
@@ -79,18 +82,20 @@ std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w
   const auto piece = [&](const TextRun& r) { return text.substr(r.begin, r.end - r.begin); };
 
   // Decides a gap from its neighbours' classes and folds only; a replaced gap
-  // changes neither, so each gap is decided on its own.
+  // changes neither, so each gap is decided on its own. After a join,
+  // `scratch` holds the folded word that made it.
   const auto joins = [&](const TextRun& p, const TextRun& r, const TextRun& n) {
-    if (r.cls != RunClass::kOther || !IsAllSpace(piece(r))) return false;
+    if (r.cls != RunClass::kOther || !IsAllSpace(piece(r))) return Join::kNone;
     const bool is_preposition = p.cls == RunClass::kWord &&
                                 (n.cls == RunClass::kWord ||
                                  (w.join_prepositions_to_numbers && n.cls == RunClass::kNumber)) &&
                                 FoldedIn(text, p, w.preposition_words, scratch);
-    if (is_preposition) return true;
-    return n.cls == RunClass::kWord &&
-           (p.cls == RunClass::kWord ||
-            (w.join_postpositions_to_numbers && p.cls == RunClass::kNumber)) &&
-           FoldedIn(text, n, w.postposition_words, scratch);
+    if (is_preposition) return Join::kPreposition;
+    const bool is_postposition = n.cls == RunClass::kWord &&
+                                 (p.cls == RunClass::kWord || (w.join_postpositions_to_numbers &&
+                                                               p.cls == RunClass::kNumber)) &&
+                                 FoldedIn(text, n, w.postposition_words, scratch);
+    return is_postposition ? Join::kPostposition : Join::kNone;
   };
 
   // The first and the last run have a neighbour on one side only and stay.
@@ -99,8 +104,12 @@ std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w
   out.append(piece(previous));
   for (std::optional<TextRun> current = runs.Next(); current;) {
     const std::optional<TextRun> next = runs.Next();
-    if (next && joins(previous, *current, *next)) {
+    const Join join = next ? joins(previous, *current, *next) : Join::kNone;
+    if (join != Join::kNone) {
       out.push_back(kJoinMark);
+      edits.Replace(
+          current->begin, current->end, out.size() - 1, out.size(),
+          join == Join::kPreposition ? edits.Preposition(scratch) : edits.Postposition(scratch));
     } else {
       out.append(piece(*current));
     }
@@ -109,5 +118,10 @@ std::u16string JoinAdpositions(std::u16string_view text, const WorkingProfile& w
   }
   return out;
 }
+
+template std::u16string JoinAdpositions(std::u16string_view, const WorkingProfile&, std::u16string,
+                                        NoEdits);
+template std::u16string JoinAdpositions(std::u16string_view, const WorkingProfile&, std::u16string,
+                                        EditRecorder);
 
 }  // namespace tarnwick_helper

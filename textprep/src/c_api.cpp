@@ -9,6 +9,7 @@
 #include "c_call.h"
 #include "c_profile.h"
 #include "c_text.h"
+#include "explanation_json.h"
 #include "notation.h"
 #include "pipeline.h"
 #include "split.h"
@@ -51,6 +52,18 @@ int tarnwick_helper_prepare_traced(const tarnwick_helper_profile* profile,
           step(context, name_text.c_str(), reinterpret_cast<const tarnwick_helper_char*>(result.c_str()));
         });
     return DeliverText(prepared, out, capacity);
+  });
+}
+
+int tarnwick_helper_prepare_explained(const tarnwick_helper_profile* profile,
+                                      const tarnwick_helper_char* text, int single_character,
+                                      tarnwick_helper_char* out, int capacity) {
+  if (profile == nullptr || text == nullptr) return 0;
+  return GuardedCall(0, [&] {
+    const auto compiled = profile->shared.Compiled();
+    const tarnwick_helper::Explanation explanation =
+        tarnwick_helper::PrepareExplained(ViewFromC(text), *compiled, single_character != 0);
+    return DeliverText(tarnwick_helper::ExplanationJson(explanation, *compiled), out, capacity);
   });
 }
 

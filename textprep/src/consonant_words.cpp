@@ -6,7 +6,7 @@ namespace tarnwick_helper {
 
 namespace {
 
-bool IsConsonant(char16_t c) {
+inline bool IsConsonant(char16_t c) {
   const char16_t folded = LowerChar(c);
   if (IsLatinLetter(folded)) {
     switch (folded) {
@@ -70,8 +70,9 @@ std::u16string SpellLetters(std::u16string_view word, const ReadingMap& letters)
 
 }  // namespace
 
+template <typename Edits>
 std::u16string SpellConsonantWords(std::u16string_view text, const WorkingProfile& w,
-                                   const ReadingMap& letters, std::u16string out) {
+                                   const ReadingMap& letters, std::u16string out, Edits edits) {
   out.clear();
   if (w.spell_consonant_words == 0 || text.empty()) {
     out.assign(text);
@@ -93,12 +94,19 @@ std::u16string SpellConsonantWords(std::u16string_view text, const WorkingProfil
     }
     const std::u16string_view word = text.substr(begin, i - begin);
     if (word.size() >= 2 && all_consonants) {
+      const std::size_t written = out.size();
       out.append(SpellLetters(word, letters));
+      edits.Replace(begin, i, written, out.size(), Cause::Of(Rule::kConsonantWord));
     } else {
       out.append(word);
     }
   }
   return out;
 }
+
+template std::u16string SpellConsonantWords(std::u16string_view, const WorkingProfile&,
+                                            const ReadingMap&, std::u16string, NoEdits);
+template std::u16string SpellConsonantWords(std::u16string_view, const WorkingProfile&,
+                                            const ReadingMap&, std::u16string, EditRecorder);
 
 }  // namespace tarnwick_helper

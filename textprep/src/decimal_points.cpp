@@ -13,7 +13,7 @@ std::u16string_view DecimalPointWord(std::u16string_view setting) {
 }
 
 // A '.' or ',' before a digit, at the start or after a digit or whitespace.
-bool IsDecimalMarkAt(std::u16string_view text, std::size_t i) {
+inline bool IsDecimalMarkAt(std::u16string_view text, std::size_t i) {
   const char16_t c = text[i];
   if (c != u'.' && c != u',') return false;
   if (i + 1 >= text.size() || !IsAsciiDigit(text[i + 1])) return false;
@@ -22,8 +22,9 @@ bool IsDecimalMarkAt(std::u16string_view text, std::size_t i) {
 
 }  // namespace
 
+template <typename Edits>
 std::u16string ReadDecimalPoints(std::u16string_view text, std::u16string_view decimal_point,
-                                 std::u16string out) {
+                                 std::u16string out, Edits edits) {
   out.clear();
   if (decimal_point.empty()) {
     out.assign(text);
@@ -39,9 +40,16 @@ std::u16string ReadDecimalPoints(std::u16string_view text, std::u16string_view d
     }
     // The space test reads what has been written so far, so a mark right
     // after whitespace (or after an earlier word) gets no second space.
+    const std::size_t written = out.size();
     AppendSpaced(out, word);
+    edits.Replace(i, i + 1, written, out.size(), Cause::Of(Rule::kDecimalPoint));
   }
   return out;
 }
+
+template std::u16string ReadDecimalPoints(std::u16string_view, std::u16string_view, std::u16string,
+                                          NoEdits);
+template std::u16string ReadDecimalPoints(std::u16string_view, std::u16string_view, std::u16string,
+                                          EditRecorder);
 
 }  // namespace tarnwick_helper

@@ -14,7 +14,7 @@ namespace {
 // The join mark stands for the whitespace it replaced.
 bool IsGap(char16_t c) { return c == kJoinMark || IsSpace(c); }
 
-bool IsCandidate(char16_t c) { return IsLatinLetter(c) || HasDefaultLetterReading(c); }
+inline bool IsCandidate(char16_t c) { return IsLatinLetter(c) || HasDefaultLetterReading(c); }
 
 std::unordered_set<char16_t> OneUnitEntries(const std::vector<std::u16string>& words) {
   std::unordered_set<char16_t> keys;
@@ -65,8 +65,9 @@ bool OneLetterAdpositions::ServesAt(std::u16string_view text, std::size_t pos) c
   return false;
 }
 
+template <typename Edits>
 std::u16string ReadIsolatedLetters(std::u16string_view text, const WorkingProfile& w,
-                                   const ReadingMap& letters, std::u16string out) {
+                                   const ReadingMap& letters, std::u16string out, Edits edits) {
   out.clear();
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -74,9 +75,15 @@ std::u16string ReadIsolatedLetters(std::u16string_view text, const WorkingProfil
     if (!IsCandidate(c) || TouchesLetter(text, i) || w.adposition_letters.ServesAt(text, i)) {
       out.push_back(c);
     } else if (const auto reading = FindCharReading(letters, c)) {
+      const std::size_t written = out.size();
       out.append(*reading);
+      if constexpr (Edits::kRecords) {
+        edits.Replace(i, i + 1, written, out.size(), edits.Letter(c));
+      }
     } else if (const auto name = ConsonantName(c)) {
       out.append(*name);  // б, в, к and с; Latin letters have no name
+      edits.Replace(i, i + 1, out.size() - name->size(), out.size(),
+                    Cause::Of(Rule::kConsonantName));
     } else {
       out.push_back(c);
     }
@@ -84,8 +91,9 @@ std::u16string ReadIsolatedLetters(std::u16string_view text, const WorkingProfil
   return out;
 }
 
+template <typename Edits>
 std::u16string ReadIsolatedLatinLetters(std::u16string_view text, const ReadingMap& letters,
-                                        std::u16string out) {
+                                        std::u16string out, Edits edits) {
   out.clear();
   if (letters.empty()) {
     out.assign(text);
@@ -97,12 +105,25 @@ std::u16string ReadIsolatedLatinLetters(std::u16string_view text, const ReadingM
     if (!IsLatinLetter(c) || TouchesLetter(text, i)) {
       out.push_back(c);
     } else if (const auto reading = FindCharReading(letters, c)) {
+      const std::size_t written = out.size();
       out.append(*reading);
+      if constexpr (Edits::kRecords) {
+        edits.Replace(i, i + 1, written, out.size(), edits.Letter(c));
+      }
     } else {
       out.push_back(c);
     }
   }
   return out;
 }
+
+template std::u16string ReadIsolatedLetters(std::u16string_view, const WorkingProfile&,
+                                            const ReadingMap&, std::u16string, NoEdits);
+template std::u16string ReadIsolatedLetters(std::u16string_view, const WorkingProfile&,
+                                            const ReadingMap&, std::u16string, EditRecorder);
+template std::u16string ReadIsolatedLatinLetters(std::u16string_view, const ReadingMap&,
+                                                 std::u16string, NoEdits);
+template std::u16string ReadIsolatedLatinLetters(std::u16string_view, const ReadingMap&,
+                                                 std::u16string, EditRecorder);
 
 }  // namespace tarnwick_helper

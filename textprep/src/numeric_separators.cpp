@@ -22,7 +22,9 @@ std::u16string NormalizeNumericSeparators(const std::u16string& text) {
   return NormalizeSanitizedSeparators(Sanitize(text, false));
 }
 
-std::u16string NormalizeSanitizedSeparators(std::u16string_view text, std::u16string out) {
+template <typename Edits>
+std::u16string NormalizeSanitizedSeparators(std::u16string_view text, std::u16string out,
+                                            Edits edits) {
   out.clear();
   out.reserve(text.size());
   std::size_t i = 0;
@@ -35,6 +37,7 @@ std::u16string NormalizeSanitizedSeparators(std::u16string_view text, std::u16st
         const bool lone_colon =
             span->run_end == span->run_start + 1 && text[span->run_start] == u':';
         out.push_back(lone_colon ? u':' : u'-');
+        edits.Replace(i, span->end, out.size() - 1, out.size(), Cause::Of(Rule::kNumericSeparator));
         i = span->end;
         continue;
       }
@@ -43,5 +46,9 @@ std::u16string NormalizeSanitizedSeparators(std::u16string_view text, std::u16st
   }
   return out;
 }
+
+template std::u16string NormalizeSanitizedSeparators(std::u16string_view, std::u16string, NoEdits);
+template std::u16string NormalizeSanitizedSeparators(std::u16string_view, std::u16string,
+                                                     EditRecorder);
 
 }  // namespace tarnwick_helper

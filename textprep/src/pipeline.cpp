@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "explanation.h"
 #include "sanitize.h"
 #include "stages.h"
 #include "working_profile.h"
@@ -10,10 +11,41 @@ namespace tarnwick_helper {
 
 namespace {
 
-// The driver is written once and instantiated twice: with this observer the
-// step notifications compile away, so plain preparation pays nothing for them.
+// The driver is written once and instantiated for each observer. An
+// observer gives each stage its edit recorder (Edits), hears each step's
+// input and output (Edited) and the text at each point a trace shows
+// (Shown). With this one every notification and every edit report compiles
+// away, so plain preparation pays nothing for them.
 struct NoObserver {
-  void operator()(std::string_view, const std::u16string&) const {}
+  NoEdits Edits() const { return {}; }
+  void Edited(std::string_view /*step*/, std::u16string_view /*input*/,
+              const std::u16string& /*output*/) const {}
+  void Shown(std::string_view /*step*/, const std::u16string& /*text*/) const {}
+};
+
+// Shows each step's text to a trace.
+struct TraceObserver {
+  NoEdits Edits() const { return {}; }
+  void Edited(std::string_view /*step*/, std::u16string_view /*input*/,
+              const std::u16string& /*output*/) const {}
+  void Shown(std::string_view step, const std::u16string& text) const { observer(step, text); }
+  const StepObserver& observer;
+};
+
+// Records each step's changes, with their causes, into an explanation.
+struct ExplainObserver {
+  EditRecorder Edits() const {
+    log->Clear();
+    return EditRecorder(*log, &profile.entries);
+  }
+  void Edited(std::string_view step, std::u16string_view input,
+              const std::u16string& output) const {
+    explanation->AddStep(step, input, output, *log);
+  }
+  void Shown(std::string_view /*step*/, const std::u16string& /*text*/) const {}
+  const WorkingProfile& profile;
+  StepEdits* log;
+  ExplanationBuilder* explanation;
 };
 
 // The text between steps, and the buffer the previous text leaves behind.
@@ -27,12 +59,15 @@ class Steps {
 
   const std::u16string& Text() const { return text_; }
   std::u16string Spare() { return std::move(spare_); }
+  auto Edits() const { return observe_.Edits(); }
 
-  // Takes the text a step produced and shows it to the observer.
+  // Takes the text a step produced and shows it, with the step's input,
+  // to the observer.
   void operator()(std::string_view name, std::u16string next) {
     spare_ = std::move(text_);
     text_ = std::move(next);
-    observe_(name, text_);
+    observe_.Edited(name, spare_, text_);
+    observe_.Shown(name, text_);
   }
 
   std::u16string Result() { return std::move(text_); }
@@ -56,52 +91,63 @@ const std::u16string* SingleCharacterReading(std::u16string_view text, const Wor
 
 template <typename Observer>
 void RunMainPath(const WorkingProfile& w, Steps<Observer>& step) {
-  step("ApplyCharacterReadings", ApplyCharacterReadings(step.Text(), w, false, step.Spare()));
+  step("ApplyCharacterReadings",
+       ApplyCharacterReadings(step.Text(), w, false, step.Spare(), step.Edits()));
   if (w.use_dictionary && w.dictionary_first) {
-    step("ApplyDictionary", ApplyDictionary(step.Text(), w.dictionary, step.Spare()));
+    step("ApplyDictionary", ApplyDictionary(step.Text(), w.dictionary, step.Spare(), step.Edits()));
   }
   // Known words go before every Latin step, so none of them is read letter
   // by letter or transliterated; the new steps run only when the profile asks.
   if (!w.words.empty()) {
-    step("ApplyWordReadings", ApplyWordReadings(step.Text(), w, step.Spare()));
+    step("ApplyWordReadings", ApplyWordReadings(step.Text(), w, step.Spare(), step.Edits()));
   }
-  step("JoinAdpositions", JoinAdpositions(step.Text(), w, step.Spare()));
-  step("ReadIsolatedLetters", ReadIsolatedLetters(step.Text(), w, w.letters, step.Spare()));
+  step("JoinAdpositions", JoinAdpositions(step.Text(), w, step.Spare(), step.Edits()));
+  step("ReadIsolatedLetters",
+       ReadIsolatedLetters(step.Text(), w, w.letters, step.Spare(), step.Edits()));
   // After joining, so that a spelled vowel such as "о" is never taken for a
   // preposition; before consonant words, so that an acronym is spelled once,
   // its names apart.
   if (w.spell_acronyms || !w.acronyms.empty()) {
-    step("SpellAcronyms", SpellAcronyms(step.Text(), w, step.Spare()));
+    step("SpellAcronyms", SpellAcronyms(step.Text(), w, step.Spare(), step.Edits()));
   }
-  step("SpellConsonantWords", SpellConsonantWords(step.Text(), w, w.letters, step.Spare()));
+  step("SpellConsonantWords",
+       SpellConsonantWords(step.Text(), w, w.letters, step.Spare(), step.Edits()));
   if (w.use_dictionary && !w.dictionary_first) {
-    step("ApplyDictionary", ApplyDictionary(step.Text(), w.dictionary, step.Spare()));
+    step("ApplyDictionary", ApplyDictionary(step.Text(), w.dictionary, step.Spare(), step.Edits()));
   }
-  step("ReadDecimalPoints", ReadDecimalPoints(step.Text(), w.decimal_point, step.Spare()));
-  step("ApplyTextSymbolReadings", ApplyTextSymbolReadings(step.Text(), w, step.Spare()));
-  step("ReadIsolatedLatinLetters", ReadIsolatedLatinLetters(step.Text(), w.letters, step.Spare()));
-  step("TransliterateLatin", TransliterateLatin(step.Text(), w.latin, step.Spare()));
+  step("ReadDecimalPoints",
+       ReadDecimalPoints(step.Text(), w.decimal_point, step.Spare(), step.Edits()));
+  step("ApplyTextSymbolReadings",
+       ApplyTextSymbolReadings(step.Text(), w, step.Spare(), step.Edits()));
+  step("ReadIsolatedLatinLetters",
+       ReadIsolatedLatinLetters(step.Text(), w.letters, step.Spare(), step.Edits()));
+  step("TransliterateLatin", TransliterateLatin(step.Text(), w.latin, step.Spare(), step.Edits()));
 }
 
 template <typename Observer>
 void RunSingleCharacterPath(const WorkingProfile& w, Steps<Observer>& step) {
   if (const std::u16string* reading = SingleCharacterReading(step.Text(), w)) {
+    const auto edits = step.Edits();
+    edits.Replace(0, 1, 0, reading->size(), edits.Character(step.Text()[0]));
     std::u16string text = step.Spare();
     text.assign(*reading);
     step("SingleCharacterReading", std::move(text));
     return;
   }
-  step("ApplyCharacterReadings", ApplyCharacterReadings(step.Text(), w, true, step.Spare()));
-  step("SpellCharacters", SpellCharacters(step.Text(), w, w.letters, step.Spare()));
+  step("ApplyCharacterReadings",
+       ApplyCharacterReadings(step.Text(), w, true, step.Spare(), step.Edits()));
+  step("SpellCharacters", SpellCharacters(step.Text(), w, w.letters, step.Spare(), step.Edits()));
 }
 
 template <typename Observer>
 std::u16string Prepare(std::u16string_view text, const WorkingProfile& w, bool single_character,
                        const Observer& observe) {
-  std::u16string sanitized = Sanitize(text, false);
-  std::u16string normalized = NormalizeSanitizedSeparators(sanitized);
+  std::u16string sanitized = Sanitize(text, false, {}, observe.Edits());
+  observe.Edited("SanitizeInput", text, sanitized);
+  std::u16string normalized = NormalizeSanitizedSeparators(sanitized, {}, observe.Edits());
+  observe.Edited("NormalizeNumericSeparators", sanitized, normalized);
   Steps<Observer> step(observe, std::move(normalized), std::move(sanitized));
-  observe("NormalizeNumericSeparators", step.Text());
+  observe.Shown("NormalizeNumericSeparators", step.Text());
   if (step.Text().empty()) return step.Result();
 
   if (single_character) {
@@ -109,9 +155,9 @@ std::u16string Prepare(std::u16string_view text, const WorkingProfile& w, bool s
   } else {
     RunMainPath(w, step);
   }
-  step("SanitizeInput", Sanitize(step.Text(), false, step.Spare()));
-  step("ConvertStressMarks", ConvertStressMarks(step.Text(), step.Spare()));
-  step("SanitizeInput", Sanitize(step.Text(), false, step.Spare()));
+  step("SanitizeInput", Sanitize(step.Text(), false, step.Spare(), step.Edits()));
+  step("ConvertStressMarks", ConvertStressMarks(step.Text(), step.Spare(), step.Edits()));
+  step("SanitizeInput", Sanitize(step.Text(), false, step.Spare(), step.Edits()));
   return step.Result();
 }
 
@@ -129,7 +175,16 @@ std::u16string PrepareCompiled(std::u16string_view text, const WorkingProfile& p
 
 std::u16string PrepareWithTrace(std::u16string_view text, const WorkingProfile& profile,
                                 bool single_character, const StepObserver& observer) {
-  return Prepare(text, profile, single_character, observer);
+  return Prepare(text, profile, single_character, TraceObserver{observer});
+}
+
+Explanation PrepareExplained(std::u16string_view text, const WorkingProfile& profile,
+                             bool single_character) {
+  StepEdits log;
+  ExplanationBuilder builder(text);
+  builder.Finish(
+      Prepare(text, profile, single_character, ExplainObserver{profile, &log, &builder}));
+  return builder.Take();
 }
 
 }  // namespace tarnwick_helper

@@ -1,6 +1,7 @@
 // The preparation pipeline with a profile compiled beforehand, for callers
-// that keep it (the C interface): plain, and with an observer of its steps,
-// for tools that show which step changed a text. PrepareBeforeRulex runs the
+// that keep it (the C interface): plain, with an observer of its steps, for
+// tools that show which step changed a text, and explained, with every
+// change and its cause. PrepareBeforeRulex runs the
 // same driver, compiling the profile for the call.
 #ifndef TARNWICK_HELPER_PIPELINE_H_
 #define TARNWICK_HELPER_PIPELINE_H_
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "explanation.h"
 #include "tarnwick_helper.h"
 
 namespace tarnwick_helper {
@@ -23,6 +25,10 @@ using StepObserver = std::function<void(std::string_view step, const std::u16str
 
 std::u16string PrepareWithTrace(std::u16string_view text, const WorkingProfile& profile,
                                 bool single_character, const StepObserver& observer);
+
+// The same preparation, with what each step changed and why.
+Explanation PrepareExplained(std::u16string_view text, const WorkingProfile& profile,
+                             bool single_character);
 
 }  // namespace tarnwick_helper
 

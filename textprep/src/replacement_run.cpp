@@ -4,9 +4,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "pending_matches.h"
+#include "replacement_origins.h"
 #include "text_primitives.h"
 
 namespace tarnwick_helper {
@@ -57,6 +59,7 @@ namespace {
 // stretches where a key occurs, one after the other, reusing its storage.
 // On prose with a dictionary of words, the spaces cut it into words, and
 // the list of units stays small enough for the cache however long the text.
+template <typename Edits>
 class ReplacementRun {
  public:
   ReplacementRun(const ReplacementTables& tables, const PackedPairs& entries)
@@ -70,6 +73,9 @@ class ReplacementRun {
   bool ReadText(std::u16string_view text);
   void ApplyEntries();
   void AppendText(std::u16string& out) const;
+  // An explained run: reports the changes of the text it read, which began
+  // at in_offset of the run's input and went to out_offset of its output.
+  void Report(std::size_t in_offset, std::size_t out_offset, const Edits& edits);
 
  private:
   using NodeId = std::uint32_t;
@@ -96,7 +102,8 @@ class ReplacementRun {
   void MarkCurrentOccurrences(std::uint32_t key);
   NodeId RunStart(NodeId end, std::uint32_t key_length) const;
   void ChooseInRun(NodeId first, std::uint32_t key_length);
-  void Replace(NodeId end, std::uint32_t key_length, std::u16string_view value);
+  void Replace(NodeId end, std::uint32_t key_length, std::u16string_view value,
+               std::uint32_t entry);
   void Rescan(NodeId before, NodeId after);
 
   const ReplacementTables& tables_;
@@ -113,13 +120,18 @@ class ReplacementRun {
   std::vector<NodeId> occurrences_;
   std::vector<NodeId> chosen_;
   NodeId free_ = kNoNode;  // replaced nodes, chained through `next`, to be used again
+  // Kept by an explained run only.
+  struct NoOrigins {};
+  std::conditional_t<Edits::kRecords, RunOrigins, NoOrigins> origins_;
 };
 
 // Takes a replaced node where there is one, so that the nodes stay about as
 // many as the units of the text, however often it is rewritten. A queued
 // occurrence that still names a reused node is checked against what the
 // node holds now, like any other.
-ReplacementRun::NodeId ReplacementRun::AddNode(char16_t unit, NodeId prev, NodeId next) {
+template <typename Edits>
+typename ReplacementRun<Edits>::NodeId ReplacementRun<Edits>::AddNode(char16_t unit, NodeId prev,
+                                                                      NodeId next) {
   const Node node{unit, LowerChar(unit), prev, next, KeyAutomaton::kRoot, 0};
   NodeId id;
   if (free_ != kNoNode) {
@@ -136,7 +148,8 @@ ReplacementRun::NodeId ReplacementRun::AddNode(char16_t unit, NodeId prev, NodeI
   return id;
 }
 
-bool ReplacementRun::ReadText(std::u16string_view text) {
+template <typename Edits>
+bool ReplacementRun<Edits>::ReadText(std::u16string_view text) {
   if (text.size() >= UINT32_MAX - 2) throw std::length_error("replacement text too long");
   // Room for the text to double: growing the array later would copy it.
   // Only the part in use is ever touched.
@@ -146,6 +159,7 @@ bool ReplacementRun::ReadText(std::u16string_view text) {
   next_entry_ = 0;
   free_ = kNoNode;
   pending_.Reset(text.size());
+  if constexpr (Edits::kRecords) origins_.Read(static_cast<std::uint32_t>(text.size()), kTail + 1);
   const auto last = static_cast<NodeId>(text.size() + 1);
   nodes_[kHead] = Node{0, 0, kHead, text.empty() ? kTail : kTail + 1, KeyAutomaton::kRoot, 0};
   nodes_[kTail] = Node{0, 0, text.empty() ? kHead : last, kTail, KeyAutomaton::kRoot, 0};
@@ -166,9 +180,10 @@ bool ReplacementRun::ReadText(std::u16string_view text) {
 
 // Calls on_entry(entry) for each key longer than `longer_than` that ends in
 // `state`, with the next entry of that key that has not had its pass yet.
+template <typename Edits>
 template <typename OnEntry>
-void ReplacementRun::ForEachEntryEndingAt(State state, std::uint32_t longer_than,
-                                          OnEntry on_entry) const {
+void ReplacementRun<Edits>::ForEachEntryEndingAt(State state, std::uint32_t longer_than,
+                                                 OnEntry on_entry) const {
   automaton_.ForEachKeyEndingIn(state, longer_than, [&](std::uint32_t key) {
     const std::uint32_t entry = tables_.NextEntryFrom(key, next_entry_);
     if (entry != ReplacementTables::kNoEntry) on_entry(entry);
@@ -176,11 +191,13 @@ void ReplacementRun::ForEachEntryEndingAt(State state, std::uint32_t longer_than
 }
 
 // Queues the keys longer than `longer_than` that end at `node`.
-void ReplacementRun::NoteKeysEndingAt(NodeId node, State state, std::uint32_t longer_than) {
+template <typename Edits>
+void ReplacementRun<Edits>::NoteKeysEndingAt(NodeId node, State state, std::uint32_t longer_than) {
   ForEachEntryEndingAt(state, longer_than, [&](std::uint32_t entry) { pending_.Add(entry, node); });
 }
 
-void ReplacementRun::ApplyEntries() {
+template <typename Edits>
+void ReplacementRun<Edits>::ApplyEntries() {
   while (!pending_.Empty()) {
     const std::uint32_t entry = pending_.TakeFirstEntry(waiting_);
     // What this pass creates is for later entries, its own key's included.
@@ -189,7 +206,8 @@ void ReplacementRun::ApplyEntries() {
   }
 }
 
-void ReplacementRun::ApplyEntry(std::uint32_t entry) {
+template <typename Edits>
+void ReplacementRun<Edits>::ApplyEntry(std::uint32_t entry) {
   const std::uint32_t key = tables_.entry_key[entry];
   const std::uint32_t key_length = automaton_.KeyLength(key);
   candidate_ += 2;
@@ -199,11 +217,12 @@ void ReplacementRun::ApplyEntry(std::uint32_t entry) {
   for (const NodeId end : occurrences_) {
     if (nodes_[end].mark == candidate_) ChooseInRun(RunStart(end, key_length), key_length);
   }
-  for (const NodeId end : chosen_) Replace(end, key_length, entries_.Value(entry));
+  for (const NodeId end : chosen_) Replace(end, key_length, entries_.Value(entry), entry);
 }
 
 // Keeps the waiting occurrences that the text still holds, each once.
-void ReplacementRun::MarkCurrentOccurrences(std::uint32_t key) {
+template <typename Edits>
+void ReplacementRun<Edits>::MarkCurrentOccurrences(std::uint32_t key) {
   occurrences_.clear();
   for (const NodeId end : waiting_) {
     Node& node = nodes_[end];
@@ -218,7 +237,9 @@ void ReplacementRun::MarkCurrentOccurrences(std::uint32_t key) {
 // The end of the first occurrence in the run of overlapping ones that holds
 // the occurrence ending at `end`. Two occurrences overlap when their ends
 // are less than a key length apart.
-ReplacementRun::NodeId ReplacementRun::RunStart(NodeId end, std::uint32_t key_length) const {
+template <typename Edits>
+typename ReplacementRun<Edits>::NodeId ReplacementRun<Edits>::RunStart(
+    NodeId end, std::uint32_t key_length) const {
   NodeId first = end;
   NodeId node = end;
   for (std::uint32_t steps = 0; steps + 1 < key_length;) {
@@ -235,7 +256,8 @@ ReplacementRun::NodeId ReplacementRun::RunStart(NodeId end, std::uint32_t key_le
 
 // Walks a run from its first occurrence and chooses, left to right, each
 // occurrence that begins after the end of the one chosen before.
-void ReplacementRun::ChooseInRun(NodeId first, std::uint32_t key_length) {
+template <typename Edits>
+void ReplacementRun<Edits>::ChooseInRun(NodeId first, std::uint32_t key_length) {
   nodes_[first].mark = visited_;
   chosen_.push_back(first);
   std::uint32_t since_chosen = 0;
@@ -253,13 +275,17 @@ void ReplacementRun::ChooseInRun(NodeId first, std::uint32_t key_length) {
   }
 }
 
-void ReplacementRun::Replace(NodeId end, std::uint32_t key_length, std::u16string_view value) {
+template <typename Edits>
+void ReplacementRun<Edits>::Replace(NodeId end, std::uint32_t key_length, std::u16string_view value,
+                                    std::uint32_t entry) {
+  if constexpr (Edits::kRecords) origins_.Begin(entry);
   NodeId start = end;
   for (std::uint32_t i = 1; i < key_length; ++i) start = nodes_[start].prev;
   const NodeId before = nodes_[start].prev;
   const NodeId after = nodes_[end].next;
   for (NodeId node = start, next = 0; node != after; node = next) {
     next = nodes_[node].next;
+    if constexpr (Edits::kRecords) origins_.Consume(node);
     nodes_[node].state = kReplaced;
     nodes_[node].next = free_;
     free_ = node;
@@ -267,14 +293,18 @@ void ReplacementRun::Replace(NodeId end, std::uint32_t key_length, std::u16strin
   nodes_[before].next = after;
   nodes_[after].prev = before;
   length_ = length_ - key_length + value.size();
-  for (const char16_t unit : value) AddNode(unit, nodes_[after].prev, after);
+  for (const char16_t unit : value) {
+    const NodeId added = AddNode(unit, nodes_[after].prev, after);
+    if constexpr (Edits::kRecords) origins_.Insert(added);
+  }
   Rescan(before, after);
 }
 
 // Brings the states after `before` up to date and queues the occurrences
 // that reach into what changed: the units between `before` and `after`, or
 // the join between them.
-void ReplacementRun::Rescan(NodeId before, NodeId after) {
+template <typename Edits>
+void ReplacementRun<Edits>::Rescan(NodeId before, NodeId after) {
   State state = nodes_[before].state;
   for (NodeId node = nodes_[before].next; node != after; node = nodes_[node].next) {
     state = automaton_.Next(state, nodes_[node].folded);
@@ -295,21 +325,34 @@ void ReplacementRun::Rescan(NodeId before, NodeId after) {
   }
 }
 
-void ReplacementRun::AppendText(std::u16string& out) const {
+template <typename Edits>
+void ReplacementRun<Edits>::AppendText(std::u16string& out) const {
   out.reserve(out.size() + length_);
   for (NodeId node = nodes_[kHead].next; node != kTail; node = nodes_[node].next) {
     out.push_back(nodes_[node].unit);
   }
 }
 
+template <typename Edits>
+void ReplacementRun<Edits>::Report(std::size_t in_offset, std::size_t out_offset,
+                                   const Edits& edits) {
+  std::vector<NodeId> final_nodes;
+  final_nodes.reserve(length_);
+  for (NodeId node = nodes_[kHead].next; node != kTail; node = nodes_[node].next) {
+    final_nodes.push_back(node);
+  }
+  origins_.Report(final_nodes, in_offset, out_offset, edits.causes, edits.recorder);
+}
+
 }  // namespace
 
+template <typename Edits>
 std::u16string RunReplacements(const ReplacementTables& tables, const PackedPairs& entries,
-                               std::u16string text) {
+                               std::u16string text, Edits edits) {
   if (text.empty() || entries.Empty()) return text;
   const KeyAutomaton& automaton = tables.automaton;
   const std::u16string_view units(text);
-  std::optional<ReplacementRun> run;  // made where a key first occurs
+  std::optional<ReplacementRun<Edits>> run;  // made where a key first occurs
   std::u16string out;
   std::size_t copied = 0;   // the text before it is in `out`
   std::size_t stretch = 0;  // where the current stretch of key units began
@@ -332,7 +375,9 @@ std::u16string RunReplacements(const ReplacementTables& tables, const PackedPair
     out.append(units.substr(copied, stretch - copied));
     run->ReadText(units.substr(stretch, end - stretch));
     run->ApplyEntries();
+    const std::size_t out_offset = out.size();
     run->AppendText(out);
+    if constexpr (Edits::kRecords) run->Report(stretch, out_offset, edits);
     copied = end;
     i = end;  // a unit no key holds, or the end
     stretch = end + 1;
@@ -342,5 +387,10 @@ std::u16string RunReplacements(const ReplacementTables& tables, const PackedPair
   out.append(units.substr(copied));
   return out;
 }
+
+template std::u16string RunReplacements(const ReplacementTables&, const PackedPairs&,
+                                        std::u16string, NoEdits);
+template std::u16string RunReplacements(const ReplacementTables&, const PackedPairs&,
+                                        std::u16string, RunEdits);
 
 }  // namespace tarnwick_helper

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "edits.h"
 #include "packed_pairs.h"
+#include "replacement_origins.h"
 #include "replacement_tables.h"
 
 namespace tarnwick_helper {
@@ -12,9 +14,11 @@ namespace tarnwick_helper {
 // The text after each entry, in order, has replaced every case-insensitive
 // occurrence of its key by its value, left to right, the search resuming
 // after each inserted value. `tables` are compiled from `entries`, with the
-// fold of the current locale.
+// fold of the current locale. With RunEdits, its recorder hears which
+// entries replaced what; with NoEdits nothing is recorded.
+template <typename Edits>
 std::u16string RunReplacements(const ReplacementTables& tables, const PackedPairs& entries,
-                               std::u16string text);
+                               std::u16string text, Edits edits);
 
 }  // namespace tarnwick_helper
 

@@ -1,8 +1,7 @@
 #include "replacement_set.h"
 
+#include <cstddef>
 #include <utility>
-
-#include "replacement_run.h"
 
 namespace tarnwick_helper {
 
@@ -23,6 +22,16 @@ PackedPairs PairsWithKeys(const std::vector<const TextPair*>& pairs) {
   return entries;
 }
 
+std::vector<std::uint32_t> ListIndex(const std::vector<const TextPair*>& pairs,
+                                     const TextPair* list) {
+  std::vector<std::uint32_t> index;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (pairs[i]->key.empty()) continue;
+    index.push_back(static_cast<std::uint32_t>(list != nullptr ? pairs[i] - list : i));
+  }
+  return index;
+}
+
 std::vector<const TextPair*> InListOrder(const std::vector<TextPair>& pairs) {
   std::vector<const TextPair*> order;
   order.reserve(pairs.size());
@@ -32,15 +41,10 @@ std::vector<const TextPair*> InListOrder(const std::vector<TextPair>& pairs) {
 
 }  // namespace
 
-ReplacementSet::ReplacementSet(const std::vector<const TextPair*>& pairs)
-    : entries_(PairsWithKeys(pairs)), tables_(entries_) {}
+ReplacementSet::ReplacementSet(const std::vector<const TextPair*>& pairs, const TextPair* list)
+    : entries_(PairsWithKeys(pairs)), list_index_(ListIndex(pairs, list)), tables_(entries_) {}
 
 ReplacementSet::ReplacementSet(const std::vector<TextPair>& pairs)
     : ReplacementSet(InListOrder(pairs)) {}
-
-std::u16string ReplacementSet::Apply(std::u16string text) const {
-  if (text.empty() || entries_.Empty()) return text;
-  return RunReplacements(tables_, entries_, std::move(text));
-}
 
 }  // namespace tarnwick_helper

@@ -6,11 +6,14 @@
 #ifndef TARNWICK_HELPER_REPLACEMENT_SET_H_
 #define TARNWICK_HELPER_REPLACEMENT_SET_H_
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "edits.h"
 #include "packed_pairs.h"
+#include "replacement_run.h"
 #include "replacement_tables.h"
 #include "tarnwick_helper.h"
 
@@ -19,8 +22,11 @@ namespace tarnwick_helper {
 class ReplacementSet {
  public:
   // The pairs apply in the order given; a pair with an empty key never does.
-  // The set keeps its own copy of them.
-  explicit ReplacementSet(const std::vector<const TextPair*>& pairs);
+  // The set keeps its own copy of them. A pair is named, in explained runs,
+  // by its index in the list starting at `list` (when given; by its place
+  // in `pairs` otherwise).
+  explicit ReplacementSet(const std::vector<const TextPair*>& pairs,
+                          const TextPair* list = nullptr);
   explicit ReplacementSet(const std::vector<TextPair>& pairs);
 
   // Every pair in turn replaces each case-insensitive occurrence of its key
@@ -29,10 +35,26 @@ class ReplacementSet {
   // call from several threads at once. The keys were folded in the locale
   // of the moment the set was made; its owner makes it again when the locale
   // folds them otherwise (LocaleFingerprint).
-  std::u16string Apply(std::u16string text) const;
+  // The key and value of a compiled pair, as a cause names it.
+  std::u16string_view Key(std::uint32_t entry) const { return entries_.Key(entry); }
+  std::u16string_view Value(std::uint32_t entry) const { return entries_.Value(entry); }
+
+  // An EditRecorder hears which pair replaced what, as an entry of `list`.
+  template <typename Edits = NoEdits>
+  std::u16string Apply(std::u16string text, Edits edits = {},
+                       CauseList list = CauseList::kDictionary) const {
+    if (text.empty() || entries_.Empty()) return text;
+    if constexpr (Edits::kRecords) {
+      return RunReplacements(tables_, entries_, std::move(text),
+                             RunEdits{edits, EntryCauses{list, &list_index_}});
+    } else {
+      return RunReplacements(tables_, entries_, std::move(text), NoEdits{});
+    }
+  }
 
  private:
   PackedPairs entries_;  // the pairs with a key, in order
+  std::vector<std::uint32_t> list_index_;  // of each of them
   ReplacementTables tables_;
 };
 

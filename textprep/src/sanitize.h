@@ -7,19 +7,24 @@
 #include <string>
 #include <string_view>
 
+#include "edits.h"
+
 namespace tarnwick_helper {
 
 // SanitizeInput, writing into `out`, whose room is reused.
+template <typename Edits = NoEdits>
 std::u16string Sanitize(std::u16string_view text, bool parentheses_as_spaces,
-                        std::u16string out = {});
+                        std::u16string out = {}, Edits edits = {});
 
 // Every '<' and '>' becomes a space; a '<' that has a '>' somewhere after it
 // opens a tag whose content is dropped. An unclosed '<' drops nothing.
-std::u16string StripTags(std::u16string_view text, std::u16string out = {});
+template <typename Edits = NoEdits>
+std::u16string StripTags(std::u16string_view text, std::u16string out = {}, Edits edits = {});
 
 // Tab, LF, CR and space runs become one space; the ends are trimmed. Works in
 // the text's own room.
-std::u16string CollapseSpaces(std::u16string text);
+template <typename Edits = NoEdits>
+std::u16string CollapseSpaces(std::u16string text, Edits edits = {});
 
 }  // namespace tarnwick_helper
 

@@ -7,14 +7,19 @@
 
 namespace tarnwick_helper {
 
+template <typename Edits>
 std::u16string SpellCharacters(std::u16string_view text, const WorkingProfile& w,
-                               const ReadingMap& letters, std::u16string out) {
+                               const ReadingMap& letters, std::u16string out, Edits edits) {
   out.clear();
   if (text.empty()) return out;
   out.reserve(text.size() * 3);
 
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
+    const std::size_t begin = i;
+    const std::size_t written = out.size();
+    // Each item's change holds the space that sets it apart.
+    Cause cause = Cause::Of(Rule::kCharacterSpelling);
     if (i > 0) out += u' ';
     if (IsSurrogatePairAt(text, i)) {
       // A character beyond U+FFFF is one item: its halves stay together.
@@ -23,20 +28,29 @@ std::u16string SpellCharacters(std::u16string_view text, const WorkingProfile& w
     } else if (IsLatinLetter(c)) {
       if (const auto reading = FindCharReading(letters, c)) {
         out += *reading;
+        cause = edits.Letter(c);
       } else {
         out += w.TransliteratedLetter(c);
       }
     } else if (HasDefaultLetterReading(c)) {
       if (const auto reading = FindCharReading(letters, c)) {
         out += *reading;
+        cause = edits.Letter(c);
       } else {
         out += *ConsonantName(c);
+        cause = Cause::Of(Rule::kConsonantName);
       }
     } else {
       out += c;
     }
+    edits.Replace(begin, i + 1, written, out.size(), cause);
   }
   return out;
 }
+
+template std::u16string SpellCharacters(std::u16string_view, const WorkingProfile&,
+                                        const ReadingMap&, std::u16string, NoEdits);
+template std::u16string SpellCharacters(std::u16string_view, const WorkingProfile&,
+                                        const ReadingMap&, std::u16string, EditRecorder);
 
 }  // namespace tarnwick_helper

@@ -7,17 +7,22 @@ namespace tarnwick_helper {
 namespace {
 
 // Russian letters and the accent itself make up a stressed word.
-bool InStressWord(char16_t c) { return IsCyrillicLetter(c) || c == kCombiningAcute; }
+inline bool InStressWord(char16_t c) { return IsCyrillicLetter(c) || c == kCombiningAcute; }
 
 }  // namespace
 
-std::u16string ConvertStressMarks(std::u16string_view text, std::u16string out) {
+template <typename Edits>
+std::u16string ConvertStressMarks(std::u16string_view text, std::u16string out, Edits edits) {
   out.clear();
   out.reserve(text.size());
   // Whether the current word already has its "+"; any character outside a
   // word ends the word.
   bool stressed = false;
+  StepEdits marked;
+  StepEdits collapsed;
+  std::size_t next = 0;  // the index after c's, for the edits alone
   for (const char16_t c : text) {
+    const std::size_t i = next++;
     if (!InStressWord(c)) {
       stressed = false;
       out.push_back(c);
@@ -30,8 +35,20 @@ std::u16string ConvertStressMarks(std::u16string_view text, std::u16string out) 
       // A further accent splits the word rather than vanishing.
       out.push_back(u' ');
     }
+    if constexpr (Edits::kRecords) {
+      if (c == kCombiningAcute) marked.Replace(i, i + 1, i, i + 1, Cause::Of(Rule::kStressMark));
+    }
   }
-  return CollapseSpaces(std::move(out));
+  if constexpr (Edits::kRecords) {
+    out = CollapseSpaces(std::move(out), edits.For(collapsed));
+    *edits.Log() = Compose(marked, collapsed);
+    return out;
+  } else {
+    return CollapseSpaces(std::move(out));
+  }
 }
+
+template std::u16string ConvertStressMarks(std::u16string_view, std::u16string, NoEdits);
+template std::u16string ConvertStressMarks(std::u16string_view, std::u16string, EditRecorder);
 
 }  // namespace tarnwick_helper

@@ -9,11 +9,13 @@ namespace tarnwick_helper {
 
 namespace {
 
-bool HasNeighbours(std::u16string_view text, std::size_t i) { return i > 0 && i + 1 < text.size(); }
+inline bool HasNeighbours(std::u16string_view text, std::size_t i) {
+  return i > 0 && i + 1 < text.size();
+}
 
 // Whether text[i] keeps its form: it belongs to a web address, a number
 // notation, a stress-marked Russian word or a hyphenated word.
-bool KeepsForm(std::u16string_view text, std::size_t i, const NotationScan& scan) {
+inline bool KeepsForm(std::u16string_view text, std::size_t i, const NotationScan& scan) {
   if (scan.KeepsNotation(i)) return true;
   const char16_t c = text[i];
   if (c == kStressMark) {
@@ -27,8 +29,9 @@ bool KeepsForm(std::u16string_view text, std::size_t i, const NotationScan& scan
 
 }  // namespace
 
+template <typename Edits>
 std::u16string ApplyTextSymbolReadings(std::u16string_view text, const WorkingProfile& w,
-                                       std::u16string out) {
+                                       std::u16string out, Edits edits) {
   out.clear();
   if (!w.read_text_symbols || w.symbols.empty()) {
     out.assign(text);
@@ -50,10 +53,19 @@ std::u16string ApplyTextSymbolReadings(std::u16string_view text, const WorkingPr
     if (KeepsForm(text, i, *scan)) {
       out.push_back(c);
     } else {
+      const std::size_t written = out.size();
       AppendSpaced(out, *reading);
+      if constexpr (Edits::kRecords) {
+        edits.Replace(i, i + 1, written, out.size(), edits.Symbol(c));
+      }
     }
   }
   return out;
 }
+
+template std::u16string ApplyTextSymbolReadings(std::u16string_view, const WorkingProfile&,
+                                                std::u16string, NoEdits);
+template std::u16string ApplyTextSymbolReadings(std::u16string_view, const WorkingProfile&,
+                                                std::u16string, EditRecorder);
 
 }  // namespace tarnwick_helper

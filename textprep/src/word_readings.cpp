@@ -5,8 +5,9 @@
 
 namespace tarnwick_helper {
 
+template <typename Edits>
 std::u16string ApplyWordReadings(std::u16string_view text, const WorkingProfile& w,
-                                 std::u16string out) {
+                                 std::u16string out, Edits edits) {
   out.clear();
   out.reserve(text.size());
   // One buffer holds each word's fold, so a look-up allocates nothing once
@@ -32,10 +33,19 @@ std::u16string ApplyWordReadings(std::u16string_view text, const WorkingProfile&
     if (found == w.words.end()) {
       out.append(word);
     } else {
+      const std::size_t written = out.size();
       out.append(found->second);
+      if constexpr (Edits::kRecords) {
+        edits.Replace(begin, i, written, out.size(), edits.Word(folded));
+      }
     }
   }
   return out;
 }
+
+template std::u16string ApplyWordReadings(std::u16string_view, const WorkingProfile&,
+                                          std::u16string, NoEdits);
+template std::u16string ApplyWordReadings(std::u16string_view, const WorkingProfile&,
+                                          std::u16string, EditRecorder);
 
 }  // namespace tarnwick_helper

@@ -127,11 +127,17 @@ WorkingProfile::WorkingProfile(const Profile& profile)
       symbols(BuildReadingMap(profile.text_symbols)),
       characters(IndexFirstEntries(profile.unicode)),
       dictionary(profile.dictionary),
-      latin(LongestKeysFirst(profile.latin)),
+      latin(LongestKeysFirst(profile.latin), profile.latin.data()),
       latin_letters(TransliterateLetters(latin)),
       words(IndexWords(profile.words)),
       longest_word(LongestKey(words)),
       acronyms(IndexAcronyms(profile.acronyms)),
+      entries(profile, single_latin),
       locale(FingerprintOf(profile)) {}
+
+const UnicodeEntry* WorkingProfile::CharacterEntry(char16_t unit) const {
+  const auto found = characters.find(unit);
+  return found == characters.end() ? nullptr : &found->second;
+}
 
 }  // namespace tarnwick_helper

@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "entry_index.h"
 #include "isolated_letters.h"
 #include "letter_readings.h"
 #include "locale_fingerprint.h"
@@ -44,6 +45,9 @@ struct WorkingProfile {
   // Whether the process's locale still folds and classifies as it did when
   // this was compiled.
   bool Current() const { return locale.Holds(); }
+
+  // The first per-character entry for a unit, or null.
+  const UnicodeEntry* CharacterEntry(char16_t unit) const;
 
   // What the Latin list makes of a Latin letter on its own.
   const std::u16string& TransliteratedLetter(char16_t latin_letter) const {
@@ -75,6 +79,7 @@ struct WorkingProfile {
   WordReadings words;                            // folded whole words, first entry each
   std::size_t longest_word;                      // in units; no longer word is looked up
   AcronymRules acronyms;                         // all-capital words: true spells
+  EntryIndex entries;                            // for explanations
 
   LocaleFingerprint locale;
 };

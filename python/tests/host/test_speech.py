@@ -486,3 +486,23 @@ def test_close_ends_every_open_utterance_the_host_and_the_threads(speech_maker, 
     while threading.active_count() > threads_before and time.monotonic() < deadline:
         time.sleep(0.05)
     assert threading.active_count() == threads_before, threading.enumerate()
+
+
+def test_explain_names_the_entries_behind_the_last_sequence(speech_maker, profile):
+    speech = speech_maker()
+    assert speech.explain_last() == []
+    profile.add_dictionary("рога", "копыта")
+    speech.speak(["мгц", 7, "Рога"])
+    speech.speak(["Рога и копыта", Break(10)])
+    (explanation,) = speech.explain_last()
+    assert explanation.prepared == "копыта и копыта"
+    (change,) = [change for change in explanation if change.step == "ApplyDictionary"]
+    assert change.source == (0, 4)
+    ((cause_list, key, value),) = [(c.list, c.key, c.value) for c in change.causes]
+    assert (cause_list, key, value) == ("dictionary", "рога", "копыта")
+    profile.add_dictionary("копыта", "хвосты")
+    with pytest.raises(ValueError, match="profile has changed"):
+        speech.explain_last()
+    for event in speech.events(timeout=TIMEOUT):
+        if event == UtteranceDone(2):
+            break
