@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include "frames.h"
+
 namespace {
 
 // A request the bridge cannot serve ends it, with the reason on standard
@@ -319,31 +321,12 @@ class Bridge {
 
   void Run() {
     std::string frame;
-    while (ReadFrame(frame)) {
+    while (frames::ReadFrame(in_, frame)) {
       std::thread([this, frame] { Serve(frame); }).detach();
     }
   }
 
  private:
-  bool ReadExactly(char* data, DWORD size) {
-    while (size > 0) {
-      DWORD read = 0;
-      if (!ReadFile(in_, data, size, &read, nullptr) || read == 0) return false;
-      data += read;
-      size -= read;
-    }
-    return true;
-  }
-
-  bool ReadFrame(std::string& frame) {
-    unsigned char header[4];
-    if (!ReadExactly(reinterpret_cast<char*>(header), 4)) return false;
-    const std::uint32_t size = header[0] | header[1] << 8 | header[2] << 16 |
-                               static_cast<std::uint32_t>(header[3]) << 24;
-    frame.assign(size, '\0');
-    return ReadExactly(frame.data(), size);
-  }
-
   static std::uint64_t Number(std::string_view& data, std::size_t size) {
     if (data.size() < size) Fail("a request ends inside a number");
     std::uint64_t number = 0;

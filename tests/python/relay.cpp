@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "frames.h"
 #include "host_session.h"
 
 namespace {
@@ -48,7 +49,7 @@ class Relay {
 
   int Run() {
     std::string frame;
-    while (ReadFrame(frame)) {
+    while (frames::ReadFrame(in_, frame)) {
       if (frame.empty()) continue;
       Handle(frame[0], std::string_view(frame).substr(1));
     }
@@ -62,24 +63,6 @@ class Relay {
   }
 
  private:
-  bool ReadExactly(char* data, DWORD size) {
-    while (size > 0) {
-      DWORD read = 0;
-      if (!ReadFile(in_, data, size, &read, nullptr) || read == 0) return false;
-      data += read;
-      size -= read;
-    }
-    return true;
-  }
-
-  bool ReadFrame(std::string& frame) {
-    unsigned char header[4];
-    if (!ReadExactly(reinterpret_cast<char*>(header), 4)) return false;
-    const std::uint32_t size = header[0] | header[1] << 8 | header[2] << 16 |
-                               static_cast<std::uint32_t>(header[3]) << 24;
-    frame.assign(size, '\0');
-    return size == 0 || ReadExactly(frame.data(), size);
-  }
 
   void Send(char kind, std::string_view payload) {
     const std::uint32_t size = static_cast<std::uint32_t>(payload.size() + 1);
