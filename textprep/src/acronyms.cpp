@@ -131,27 +131,19 @@ std::u16string SpellAcronyms(std::u16string_view text, const WorkingProfile& w,
   out.clear();
   out.reserve(text.size());
   bool previous_shouted = false;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (!IsWordUnit(text[i])) {
-      out.push_back(text[i]);
-      ++i;
-      continue;
-    }
-    const std::size_t begin = i;
-    while (i < text.size() && IsWordUnit(text[i])) ++i;
-    const std::u16string_view word = text.substr(begin, i - begin);
+  ForEachWord(text, out, [&](std::size_t begin, std::size_t end) {
+    const std::u16string_view word = text.substr(begin, end - begin);
     const Decision decision = Decide(word, w);
     // Only a word the guide would spell looks at the next one, so the gap
     // and the word after it are read at most once more.
     const bool spell = decision == Decision::kSpell ||
                        (decision == Decision::kGuideSpells && !previous_shouted &&
-                        !IsShouted(NextWord(text, i)));
+                        !IsShouted(NextWord(text, end)));
     if (spell) {
       const std::size_t written = out.size();
       AppendLetterNames(out, word, w);
       if constexpr (Edits::kRecords) {
-        edits.Replace(begin, i, written, out.size(),
+        edits.Replace(begin, end, written, out.size(),
                       decision == Decision::kSpell ? edits.Acronym(word)
                                                    : Cause::Of(Rule::kAcronymSpelling));
       }
@@ -159,7 +151,7 @@ std::u16string SpellAcronyms(std::u16string_view text, const WorkingProfile& w,
       out.append(word);
     }
     previous_shouted = IsShouted(word);
-  }
+  });
   return out;
 }
 

@@ -2,6 +2,7 @@
 //
 //   kJoinMark, kCombiningAcute, kStressMark
 //   IsAsciiDigit, IsLatinLetter, IsCyrillicLetter, IsLetter, IsWordUnit, IsQuoteOrBracket
+//   ForEachWord
 //   BetweenDigits, TouchesLetter, IsSurrogatePairAt
 //   IsSpace, IsPunct (the C library's classes, in the process's locale)
 //   LowerChar, LowerText, TrimText (the library's one case fold and trim)
@@ -44,6 +45,24 @@ inline bool IsLetter(char16_t c) { return IsLatinLetter(c) || IsCyrillicLetter(c
 // belongs to the letter before it (a stress mark must not cut a word in two).
 inline bool IsWordUnit(char16_t c) {
   return IsLetter(c) || IsAsciiDigit(c) || (c >= 0x0300 && c <= 0x036F);
+}
+
+// One pass over the whole words (runs of IsWordUnit) of `text`: the units
+// between them are copied to `out`, and each word's span goes to
+// on_word(begin, end), in text order, to write what stands for it.
+template <typename OnWord>
+void ForEachWord(std::u16string_view text, std::u16string& out, OnWord&& on_word) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!IsWordUnit(text[i])) {
+      out.push_back(text[i]);
+      ++i;
+      continue;
+    }
+    const std::size_t begin = i;
+    while (i < text.size() && IsWordUnit(text[i])) ++i;
+    on_word(begin, i);
+  }
 }
 
 // Quotation marks and brackets (ASCII and typographic) that set a word or a

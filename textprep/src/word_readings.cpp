@@ -14,16 +14,8 @@ std::u16string ApplyWordReadings(std::u16string_view text, const WorkingProfile&
   // the longest word has been folded.
   std::u16string folded;
   folded.reserve(w.longest_word);
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (!IsWordUnit(text[i])) {
-      out.push_back(text[i]);
-      ++i;
-      continue;
-    }
-    const std::size_t begin = i;
-    while (i < text.size() && IsWordUnit(text[i])) ++i;
-    const std::u16string_view word = text.substr(begin, i - begin);
+  ForEachWord(text, out, [&](std::size_t begin, std::size_t end) {
+    const std::u16string_view word = text.substr(begin, end - begin);
     const WordReadings::const_iterator found = [&] {
       if (word.size() > w.longest_word) return w.words.end();
       folded.clear();
@@ -36,10 +28,10 @@ std::u16string ApplyWordReadings(std::u16string_view text, const WorkingProfile&
       const std::size_t written = out.size();
       out.append(found->second);
       if constexpr (Edits::kRecords) {
-        edits.Replace(begin, i, written, out.size(), edits.Word(folded));
+        edits.Replace(begin, end, written, out.size(), edits.Word(folded));
       }
     }
-  }
+  });
   return out;
 }
 
