@@ -21,9 +21,15 @@ _WORD_UNIT = re.compile(r"[A-Za-z0-9А-Яа-яЁё]+")
 _ACRONYM = re.compile(r"[A-Z]{2,}|[А-ЯЁ]{2,}")
 # Loader statuses.
 _LOAD_OK, _LOAD_WARNINGS, _LOAD_ERRORS = 0, 1, 2
-# The first buffer for the loader's messages, in UTF-16 units; a longer text
-# is fetched whole with the check function.
-_MESSAGE_CAPACITY = 4096
+# The loader's messages are the check's, plus one warning for each removal of
+# a key the profile does not hold. Every removal holds the literal null or
+# true (which JSON cannot escape), and its warning is "warning: ", where it
+# is (under 40 units), the key as JSON (at most six units per byte of the
+# document, for \u escapes) and " has no earlier entry to remove\n". So this
+# many units per literal and per byte are always enough: the load's messages,
+# which cannot be asked for twice, are never cut short.
+_UNITS_PER_REMOVAL = 90
+_UNITS_PER_DOCUMENT_BYTE = 6
 
 
 class ProfileError(ValueError):
@@ -277,25 +283,23 @@ class Profile:
         warnings (entries it would ignore); with strict they are errors. On
         errors nothing is applied and ProfileError is raised."""
         load_json = self._library.function("tarnwick_helper_profile_load_json")
-        check_json = self._library.function("tarnwick_helper_profile_check_json")
         data, source = _document(json_text_or_path)
         strict_flag = 1 if strict else 0
-        buffer = (ctypes.c_uint16 * _MESSAGE_CAPACITY)()
+        capacity = self._checked_message_size(data, strict_flag)
+        removals = data.count(b"null") + data.count(b"true")
+        if removals:
+            capacity += _UNITS_PER_REMOVAL * removals + _UNITS_PER_DOCUMENT_BYTE * len(data)
+        buffer = (ctypes.c_uint16 * capacity)()
         size = ctypes.c_int()
         with self._calls.call(), self._changing:
-            status = load_json(self._live(), data, strict_flag, buffer, _MESSAGE_CAPACITY,
+            status = load_json(self._live(), data, strict_flag, buffer, capacity,
                                ctypes.byref(size))
         if status < 0:
             raise LibraryError("tarnwick_helper_profile_load_json failed (out of memory)")
-        if size.value > _MESSAGE_CAPACITY:
-            # Cut short: the check gives the same messages and applies nothing.
-            capacity = size.value
-            buffer = (ctypes.c_uint16 * capacity)()
-            if check_json(data, strict_flag, buffer, capacity, ctypes.byref(size)) < 0:
-                raise LibraryError("tarnwick_helper_profile_check_json failed (out of memory)")
-            if size.value > capacity:
-                raise LibraryError("tarnwick_helper_profile_check_json gave longer messages "
-                                   "than the loader")
+        if size.value > capacity:
+            raise LibraryError(f"tarnwick_helper_profile_load_json gave {size.value - 1} units of "
+                               f"messages, more than the {capacity - 1} it can give; the document "
+                               f"was {'not ' if status == _LOAD_ERRORS else ''}applied")
         # Each message ends in "\n"; a message may quote other line breaks.
         messages = _utf16.from_units(buffer, max(size.value - 1, 0)).split("\n")[:-1]
         if status == _LOAD_ERRORS:
@@ -303,6 +307,14 @@ class Profile:
         if status not in (_LOAD_OK, _LOAD_WARNINGS):
             raise LibraryError(f"tarnwick_helper_profile_load_json returned {status}")
         return messages
+
+    def _checked_message_size(self, data: bytes, strict_flag: int) -> int:
+        """The size (length + 1) of the check's messages for the document."""
+        size = ctypes.c_int()
+        check_json = self._library.function("tarnwick_helper_profile_check_json")
+        if check_json(data, strict_flag, None, 0, ctypes.byref(size)) < 0:
+            raise LibraryError("tarnwick_helper_profile_check_json failed (out of memory)")
+        return size.value
 
     def load_default(self) -> None:
         """Applies the default profile compiled into the library."""

@@ -138,6 +138,25 @@ def test_a_layer_changes_a_default_reading(default, layer, text, by_default, by_
     assert default.prepare(text) == by_layer
 
 
+def test_long_messages_keep_the_warnings_only_a_profile_can_give(default):
+    # More than any first buffer of warnings the check also gives, then
+    # removals of keys the default does not hold, which only the load can
+    # warn about: long keys, a key of \u escapes, an escaped member name.
+    keys = ["zzq", "ж" * 3000, "\\u0001" * 500]
+    document = ('{"text_symbols": [' + ", ".join(['["%%", "x"]'] * 600) + '], "dictionary": ['
+                + ", ".join(f'["{key}", null]' for key in keys)
+                + '], "unicode": [{"code": 9999, "re\\u006dove": true}]}')
+    shown = ['"zzq"', '"' + "ж" * 3000 + '"', '"' + "\\u0001" * 500 + '"']
+    removals = [f"dictionary[{i}][0]: {key} has no earlier entry to remove"
+                for i, key in enumerate(shown)] + [
+        "unicode[0].code: U+270F has no earlier entry to remove"]
+    assert default.load(document) == (
+        [symbol_warning(i) for i in range(600)] + ["warning: " + line for line in removals])
+    with pytest.raises(tarnwick.ProfileError) as failure:
+        default.load(document, strict=True)
+    assert failure.value.messages[600:] == ["error: " + line for line in removals]
+
+
 def test_a_key_twice_in_one_layer_still_warns(default):
     warnings = default.load('{"latin": [["sh", "с"], ["Sh", "щ"]]}')
     assert warnings == ['warning: latin[1][0]: "Sh" is also latin[0], whose reading this one '
