@@ -149,7 +149,8 @@ class Speech:
         self._host: Optional[HostClient] = None
         self._transport: Optional[Transport] = None
         self._host_serial = 0
-        self._host_ended: Optional[str] = None  # why its events ended
+        self._host_ended: Optional[str] = None  # the first sign that it ended
+        self._output_ended: Optional[str] = None  # how its output ended
         self._pump: Optional[threading.Thread] = None
         self._deaths: Deque[float] = collections.deque()
         self._given_up: Optional[str] = None
@@ -339,9 +340,11 @@ class Speech:
         except (HostProtocolError, OSError) as error:
             ended = f"reading the host failed: {error}"
         with self._lock:
-            if serial == self._host_serial and self._host_ended is None:
-                self._host_ended = ended
-                self._wake.notify()
+            if serial == self._host_serial:
+                self._output_ended = ended
+                if self._host_ended is None:
+                    self._host_ended = ended
+                    self._wake.notify()
 
     def _on_host_event_locked(self, event) -> None:
         self._last_sign = time.monotonic()
@@ -516,6 +519,7 @@ class Speech:
         with self._lock:
             self._host_serial += 1
             self._host, self._transport, self._host_ended = host, transport, None
+            self._output_ended = None
             self._in_host.clear()
             self._cancel_unanswered = False
             self._pump = threading.Thread(target=self._pump_events,
@@ -530,13 +534,14 @@ class Speech:
         with self._lock:
             self._host_serial += 1  # late events of this host are ignored
             self._host = self._transport = self._pump = None
-            self._host_ended = None
+            self._host_ended = self._output_ended = None
         if pump is not None:
             pump.join()
 
-    def _end_host(self, kill: bool) -> str:
+    def _end_host(self, kill: bool) -> Tuple[Optional[str], str]:
         """Ends the current host (at once with `kill`, else once it exits by
-        itself, or after end_timeout) and releases it; returns how it ended."""
+        itself, or after end_timeout) and releases it; returns the first sign
+        that it ended, and how it ended."""
         transport = self._transport
         if kill:
             transport.kill()
@@ -548,13 +553,20 @@ class Speech:
                       + (f" (exit status {_status_text(status)})" if status is not None else ""))
         else:
             ending = f"exit status {_status_text(status)}"
+            # A crash closes both pipes at once, and a write may fail before
+            # the end of the output is read: the output of a host that exited
+            # by itself is read to its end, so that how it ended names the
+            # death, whichever the session saw first.
+            if not kill and self._pump is not None:
+                self._pump.join(self._end_timeout)
+        with self._lock:
+            sign = self._output_ended if not kill and self._output_ended else self._host_ended
         self._release_host()
-        return ending
+        return sign, ending
 
     def _handle_death(self) -> None:
-        with self._lock:
-            why = self._host_ended
-        self._after_death(f"{why}; {self._end_host(kill=False)}")
+        sign, ending = self._end_host(kill=False)
+        self._after_death(f"{sign}; {ending}")
 
     def _handle_hang(self) -> None:
         with self._lock:

@@ -174,17 +174,19 @@ def speech_maker(relays, host_folders, record, profile):
     times real time (paced, tagged audio), each start of the host through a
     relay of its own. `engines` are further settings of the engine for the
     first start of the host, the second, and so on; the last one holds for
-    every later start."""
+    every later start. `wrap_transport`, when given, wraps each start's
+    transport."""
     made = []
 
-    def make(*engines, **options):
+    def make(*engines, wrap_transport=None, **options):
         base = dict(NO_CRASH_DEBUGGER, BRIVOX_FAKE_SPEED="20", **record.setting)
         starts = []
 
         def transport_factory():
             settings = engines[min(len(starts), len(engines) - 1)] if engines else {}
             starts.append(settings)
-            return relays(**dict(base, **settings))
+            transport = relays(**dict(base, **settings))
+            return wrap_transport(transport) if wrap_transport else transport
 
         options.setdefault("profile", profile)
         speech = tarnwick.Speech(host_folders / "engine" / "brivox_trel.exe",

@@ -433,6 +433,58 @@ def test_an_address_a_number_and_an_abbreviation_get_no_pause_inside(speech_make
 
 # ---- faults and the end ------------------------------------------------------
 
+class WriteSeesTheCrashFirst:
+    """A transport that makes one order of a crash's race certain: after the
+    first "speakText", a write waits until the host has exited (and so
+    fails), and the end of the output is read only after that write."""
+
+    def __init__(self, transport):
+        self._transport = transport
+        self.spoken = threading.Event()
+        self._written = threading.Event()
+
+    def __getattr__(self, name):
+        return getattr(self._transport, name)
+
+    def write(self, message):
+        if not self.spoken.is_set():
+            self._transport.write(message)
+            self.spoken.set()  # speakText is the only command before it here
+            return
+        self._transport.wait(TIMEOUT)
+        try:
+            self._transport.write(message)
+        finally:
+            self._written.set()
+
+    def read(self):
+        message = self._transport.read()
+        if message is None and self.spoken.is_set():
+            self._written.wait(TIMEOUT)
+        return message
+
+
+def test_a_crash_is_named_alike_whichever_pipe_shows_it_first(speech_maker, profile):
+    wrapped = []
+
+    def wrap(transport):  # the first host only
+        if wrapped:
+            return transport
+        wrapped.append(WriteSeesTheCrashFirst(transport))
+        return wrapped[0]
+
+    speech = speech_maker({"BRIVOX_FAKE_CRASH_AT": "1"}, {}, wrap_transport=wrap)
+    consumer = Consumer(speech, SpeechChecker(profile))
+    first = consumer.speak(["Раз.", 1])
+    assert wrapped[0].spoken.wait(TIMEOUT)
+    speech.set_rate(40)  # a write after the crash, which fails before the output ends
+    assert re.fullmatch(CRASH_REASON, consumer.ending(first).reason)
+    again = consumer.speak(["Два.", 2])
+    assert isinstance(consumer.ending(again), UtteranceDone)
+    consumer.close()
+    assert consumer.checker.restarts == [consumer.checker.endings[first].reason]
+
+
 def test_after_repeated_deaths_the_host_rests_then_starts_again(speech_maker, profile, record):
     crashing = {"BRIVOX_FAKE_CRASH_AT": "1"}
     window = 20.0
