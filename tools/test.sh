@@ -21,6 +21,22 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+
+# A full run from an empty build folder writes about 9 GiB: five builds, a
+# Wine prefix for each Windows suite, a second release in a temporary folder
+# (on this disk too, as a rule). A disk that fills midway fails with compiler
+# or Wine errors that do not name the cause, so the run stops first and says
+# so; what build/ already holds counts as written.
+need_kib=$((10 * 1024 * 1024))
+have_kib=$(df -Pk . | awk 'NR == 2 { print $4 }')
+built_kib=0
+[ -d build ] && built_kib=$(du -sk build | cut -f1)
+if [ $((have_kib + built_kib)) -lt "$need_kib" ]; then
+  echo "test: a full run needs about $((need_kib / 1048576)) GiB on the disk of $root;" \
+       "$((have_kib / 1024)) MiB are free and build/ holds $((built_kib / 1024)) MiB" >&2
+  exit 1
+fi
+
 bash tools/install-deps.sh test
 
 jobs=$(nproc)
