@@ -60,8 +60,9 @@ TEST(SpellAcronyms, TheGuideSpellsWhatCannotBeReadAsAWord) {
   for (const auto& c : cases) EXPECT_EQ(Spell(c.in, true), c.out) << int(&c - cases);
 }
 
-// Next to a capital word longer than five letters the text is written in
-// capitals: the guide leaves its short words alone, the list does not.
+// In a run of words without a small letter that holds a capital word longer
+// than five letters the text is written in capitals: the guide leaves its
+// short words alone, the list does not.
 TEST(SpellAcronyms, TextInCapitalsKeepsItsShortWords) {
   const AcronymCase cases[] = {
       {u"ВНИМАНИЕ ВСЕМ!", u"ВНИМАНИЕ ВСЕМ!"},
@@ -70,6 +71,12 @@ TEST(SpellAcronyms, TextInCapitalsKeepsItsShortWords) {
       {u"USB ВНИМАНИЕ", u"USB ВНИМАНИЕ"},
       {u"USB Внимание ООН", u"ю эс би Внимание о о эн"},
       {u"ООН ОБЪЯВИЛА", u"ООН ОБЪЯВИЛА"},
+      // The whole run, not only the neighbours; digits do not end it.
+      {u"СДАТЬ ОТЧЁТ В СРОК! ВНИМАНИЕ", u"СДАТЬ ОТЧЁТ В СРОК! ВНИМАНИЕ"},
+      {u"ОТЧЁТ 2024 ГОДА, ВНИМАНИЕ", u"ОТЧЁТ 2024 ГОДА, ВНИМАНИЕ"},
+      // A word with a small letter ends it.
+      {u"ОТЧЁТ сдан. ВНИМАНИЕ ВСЕМ", u"о тэ че ё тэ сдан. ВНИМАНИЕ ВСЕМ"},
+      {u"ВНИМАНИЕ ВСЕМ: Отчёт ГТО", u"ВНИМАНИЕ ВСЕМ: Отчёт гэ тэ о"},
   };
   for (const auto& c : cases) EXPECT_EQ(Spell(c.in, true), c.out) << int(&c - cases);
   EXPECT_EQ(Spell(u"ООН ОБЪЯВИЛА", true, {{u"ООН", true}}), u"о о эн ОБЪЯВИЛА");
@@ -101,7 +108,12 @@ TEST(SpellAcronyms, LongInputsGiveTheExpectedText) {
   EXPECT_EQ(Spell(text, true, {{u"ООН", true}}), spelled);
   const std::u16string capitals(500000, u'U');
   EXPECT_EQ(Spell(capitals, true, {{u"ООН", true}}), capitals);
-  // Every word reads ahead, across a long gap.
+  // A long run in capitals whose one long word comes last.
+  std::u16string shouted;
+  for (int i = 0; i < 50000; ++i) shouted += u"ОТЧЁТ ";
+  shouted += u"ВНИМАНИЕ";
+  EXPECT_EQ(Spell(shouted, true), shouted);
+  // Long gaps between the words.
   std::u16string gaps;
   std::u16string gaps_spelled;
   for (int i = 0; i < 20000; ++i) {

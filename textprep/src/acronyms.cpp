@@ -6,9 +6,10 @@
 // word without a vowel always has two consonants side by side). A strict
 // alternation of consonants and vowels (NASA, НАТО) is read as a word. A
 // Russian word without a vowel is left to the consonant-word step when that
-// is on, which writes it as Russian writes a spelled abbreviation. Next to a
-// capital word of more than five letters the guide is not asked: the text is
-// written in capitals (ВНИМАНИЕ ВСЕМ), and its short words are words.
+// is on, which writes it as Russian writes a spelled abbreviation. In a run
+// of words without a small letter that holds a capital word of more than
+// five letters the guide is not asked: the text is written in capitals
+// (ВНИМАНИЕ! СДАТЬ ОТЧЁТ В СРОК), and its short words are words.
 //
 // A spelled word becomes its letter names set apart by single spaces: Latin
 // letters by the letter map (the profile's single_latin), Russian letters by
@@ -16,10 +17,12 @@
 // glue into one word, and none of them is an all-capital or a consonant-only
 // word that a later stage would spell again.
 //
-// Cost: one pass; each word is looked up once (only when the list is not
-// empty) and spelled in time linear in its length; a word the guide would
-// spell reads ahead to the end of the next word, once.
+// Cost: two passes, with the option on: the first marks the words of text
+// in capitals (a flag a word), the second looks each word up once (only
+// when the list is not empty) and spells it in time linear in its length.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "letter_readings.h"
 #include "stages.h"
@@ -97,12 +100,37 @@ bool IsShouted(std::u16string_view word) {
   return word.size() > kLongestGuessed && IsAcronymWord(word);
 }
 
-// The first word at or after `from`; empty when there is none.
-std::u16string_view NextWord(std::u16string_view text, std::size_t from) {
-  while (from < text.size() && !IsWordUnit(text[from])) ++from;
-  std::size_t end = from;
-  while (end < text.size() && IsWordUnit(text[end])) ++end;
-  return text.substr(from, end - from);
+bool HasSmallLetter(std::u16string_view word) {
+  return std::any_of(word.begin(), word.end(),
+                     [](char16_t c) { return IsLetter(c) && LowerChar(c) == c; });
+}
+
+// For each word of `text`, in ForEachWord's order, whether it stands in text
+// written in capitals: in a run of words without a small letter that holds a
+// shouted word.
+std::vector<bool> WordsInCapitalText(std::u16string_view text) {
+  std::vector<bool> in_capitals;
+  std::size_t run_begin = 0;
+  bool run_shouted = false;
+  const auto end_run = [&] {
+    std::fill(in_capitals.begin() + static_cast<std::ptrdiff_t>(run_begin), in_capitals.end(),
+              run_shouted);
+    run_begin = in_capitals.size();
+    run_shouted = false;
+  };
+  ForEachWordSpan(text, [&](std::size_t begin, std::size_t end) {
+    const std::u16string_view word = text.substr(begin, end - begin);
+    if (HasSmallLetter(word)) {
+      end_run();
+      in_capitals.push_back(false);
+      run_begin = in_capitals.size();
+      return;
+    }
+    in_capitals.push_back(false);
+    run_shouted = run_shouted || IsShouted(word);
+  });
+  end_run();
+  return in_capitals;
 }
 
 // A letter without a reading stays as it is; an empty reading writes
@@ -130,15 +158,16 @@ std::u16string SpellAcronyms(std::u16string_view text, const WorkingProfile& w,
                              std::u16string out, Edits edits) {
   out.clear();
   out.reserve(text.size());
-  bool previous_shouted = false;
+  const std::vector<bool> in_capitals =
+      w.spell_acronyms ? WordsInCapitalText(text) : std::vector<bool>();
+  std::size_t word_number = 0;
   ForEachWord(text, out, [&](std::size_t begin, std::size_t end) {
     const std::u16string_view word = text.substr(begin, end - begin);
     const Decision decision = Decide(word, w);
-    // Only a word the guide would spell looks at the next one, so the gap
-    // and the word after it are read at most once more.
+    // The guide is asked only with the option on, so in_capitals is there.
     const bool spell = decision == Decision::kSpell ||
-                       (decision == Decision::kGuideSpells && !previous_shouted &&
-                        !IsShouted(NextWord(text, end)));
+                       (decision == Decision::kGuideSpells && !in_capitals[word_number]);
+    ++word_number;
     if (spell) {
       const std::size_t written = out.size();
       AppendLetterNames(out, word, w);
@@ -150,7 +179,6 @@ std::u16string SpellAcronyms(std::u16string_view text, const WorkingProfile& w,
     } else {
       out.append(word);
     }
-    previous_shouted = IsShouted(word);
   });
   return out;
 }
