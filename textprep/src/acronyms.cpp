@@ -17,10 +17,12 @@
 // glue into one word, and none of them is an all-capital or a consonant-only
 // word that a later stage would spell again.
 //
-// Cost: two passes, with the option on: the first marks the words of text
-// in capitals (a flag a word), the second looks each word up once (only
-// when the list is not empty) and spells it in time linear in its length.
+// Cost: one pass that looks each word up once (only when the list is not
+// empty) and spells it in time linear in its length; the first word the
+// guide would spell adds one pass that marks the words of text in capitals
+// (a flag a word).
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,15 +160,18 @@ std::u16string SpellAcronyms(std::u16string_view text, const WorkingProfile& w,
                              std::u16string out, Edits edits) {
   out.clear();
   out.reserve(text.size());
-  const std::vector<bool> in_capitals =
-      w.spell_acronyms ? WordsInCapitalText(text) : std::vector<bool>();
+  // Marked only when the guide first asks, so that most texts, with no
+  // word for the guide, pay nothing for it.
+  std::optional<std::vector<bool>> in_capitals;
   std::size_t word_number = 0;
   ForEachWord(text, out, [&](std::size_t begin, std::size_t end) {
     const std::u16string_view word = text.substr(begin, end - begin);
     const Decision decision = Decide(word, w);
-    // The guide is asked only with the option on, so in_capitals is there.
-    const bool spell = decision == Decision::kSpell ||
-                       (decision == Decision::kGuideSpells && !in_capitals[word_number]);
+    bool spell = decision == Decision::kSpell;
+    if (decision == Decision::kGuideSpells) {
+      if (!in_capitals) in_capitals = WordsInCapitalText(text);
+      spell = !(*in_capitals)[word_number];
+    }
     ++word_number;
     if (spell) {
       const std::size_t written = out.size();
