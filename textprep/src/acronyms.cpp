@@ -18,13 +18,10 @@
 // word that a later stage would spell again.
 //
 // Cost: one pass that looks each word up once (only when the list is not
-// empty) and spells it in time linear in its length; the first word the
-// guide would spell adds one pass that marks the words of text in capitals
-// (a flag a word).
+// empty) and spells it in time linear in its length; a run of capital words
+// that holds a word the guide would spell is read once more, to its end.
 #include <algorithm>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "letter_readings.h"
 #include "stages.h"
@@ -107,33 +104,66 @@ bool HasSmallLetter(std::u16string_view word) {
                      [](char16_t c) { return IsLetter(c) && LowerChar(c) == c; });
 }
 
-// For each word of `text`, in ForEachWord's order, whether it stands in text
-// written in capitals: in a run of words without a small letter that holds a
-// shouted word.
-std::vector<bool> WordsInCapitalText(std::u16string_view text) {
-  std::vector<bool> in_capitals;
-  std::size_t run_begin = 0;
-  bool run_shouted = false;
-  const auto end_run = [&] {
-    std::fill(in_capitals.begin() + static_cast<std::ptrdiff_t>(run_begin), in_capitals.end(),
-              run_shouted);
-    run_begin = in_capitals.size();
-    run_shouted = false;
-  };
-  ForEachWordSpan(text, [&](std::size_t begin, std::size_t end) {
-    const std::u16string_view word = text.substr(begin, end - begin);
-    if (HasSmallLetter(word)) {
-      end_run();
-      in_capitals.push_back(false);
-      run_begin = in_capitals.size();
-      return;
+// Whether a run of words without a small letter holds a shouted word: the
+// main pass knows the words it has passed, and looks ahead, once a run, to
+// the end of the run when the guide first asks about a word in it. So each
+// unit is read at most once more, and only in runs that hold a word the
+// guide would spell.
+class CapitalRuns {
+ public:
+  explicit CapitalRuns(std::u16string_view text) : text_(text) {}
+
+  // Called for each word, in order, before it is decided.
+  void Enter(std::u16string_view word) {
+    if (shouted_before_ && HasSmallLetter(word)) shouted_before_ = false;
+  }
+  // Called for each word, in order, after it is decided.
+  void Leave(std::u16string_view word) { shouted_before_ = shouted_before_ || IsShouted(word); }
+
+  // Whether the word that ends at `end` stands in text written in capitals.
+  bool InCapitals(std::size_t end) {
+    if (shouted_before_) return true;
+    if (end >= known_until_) LookAhead(end);
+    return shouted_ahead_;
+  }
+
+ private:
+  // A shouted word before the run's end is either behind a later word of the
+  // run (and so in shouted_before_ when it asks) or still ahead of it.
+  void LookAhead(std::size_t from) {
+    shouted_ahead_ = false;
+    known_until_ = text_.size();
+    ForEachWordSpanUntil(from, [&](std::size_t begin, std::size_t end) {
+      const std::u16string_view word = text_.substr(begin, end - begin);
+      if (HasSmallLetter(word)) {
+        known_until_ = begin;
+        return false;
+      }
+      shouted_ahead_ = shouted_ahead_ || IsShouted(word);
+      return true;
+    });
+  }
+
+  // The words from `from` on, while on_word(begin, end) returns true.
+  template <typename OnWord>
+  void ForEachWordSpanUntil(std::size_t from, OnWord on_word) const {
+    std::size_t i = from;
+    while (i < text_.size()) {
+      if (!IsWordUnit(text_[i])) {
+        ++i;
+        continue;
+      }
+      const std::size_t begin = i;
+      while (i < text_.size() && IsWordUnit(text_[i])) ++i;
+      if (!on_word(begin, i)) return;
     }
-    in_capitals.push_back(false);
-    run_shouted = run_shouted || IsShouted(word);
-  });
-  end_run();
-  return in_capitals;
-}
+  }
+
+  std::u16string_view text_;
+  bool shouted_before_ = false;
+  bool shouted_ahead_ = false;
+  std::size_t known_until_ = 0;  // shouted_ahead_ holds for words ending before it
+};
 
 // A letter without a reading stays as it is; an empty reading writes
 // nothing, and no space either.
@@ -160,19 +190,14 @@ std::u16string SpellAcronyms(std::u16string_view text, const WorkingProfile& w,
                              std::u16string out, Edits edits) {
   out.clear();
   out.reserve(text.size());
-  // Marked only when the guide first asks, so that most texts, with no
-  // word for the guide, pay nothing for it.
-  std::optional<std::vector<bool>> in_capitals;
-  std::size_t word_number = 0;
+  CapitalRuns runs(text);
   ForEachWord(text, out, [&](std::size_t begin, std::size_t end) {
     const std::u16string_view word = text.substr(begin, end - begin);
+    runs.Enter(word);
     const Decision decision = Decide(word, w);
-    bool spell = decision == Decision::kSpell;
-    if (decision == Decision::kGuideSpells) {
-      if (!in_capitals) in_capitals = WordsInCapitalText(text);
-      spell = !(*in_capitals)[word_number];
-    }
-    ++word_number;
+    const bool spell = decision == Decision::kSpell ||
+                       (decision == Decision::kGuideSpells && !runs.InCapitals(end));
+    runs.Leave(word);
     if (spell) {
       const std::size_t written = out.size();
       AppendLetterNames(out, word, w);

@@ -2,7 +2,7 @@
 //
 //   kJoinMark, kCombiningAcute, kStressMark
 //   IsAsciiDigit, IsLatinLetter, IsCyrillicLetter, IsLetter, IsWordUnit, IsQuoteOrBracket
-//   ForEachWordSpan, ForEachWord
+//   ForEachGapAndWord, ForEachWordSpan, ForEachWord
 //   BetweenDigits, TouchesLetter, IsSurrogatePairAt
 //   IsSpace, IsPunct (the C library's classes, in the process's locale)
 //   LowerChar, LowerText, TrimText (the library's one case fold and trim)
@@ -47,13 +47,15 @@ inline bool IsWordUnit(char16_t c) {
   return IsLetter(c) || IsAsciiDigit(c) || (c >= 0x0300 && c <= 0x036F);
 }
 
-// One pass over the whole words (runs of IsWordUnit) of `text`: each word's
-// span goes to on_word(begin, end), in text order.
-template <typename OnWord>
-void ForEachWordSpan(std::u16string_view text, OnWord&& on_word) {
+// One pass over the whole words (runs of IsWordUnit) of `text`, in text
+// order: each unit between them goes to on_gap(unit), each word's span to
+// on_word(begin, end).
+template <typename OnGap, typename OnWord>
+void ForEachGapAndWord(std::u16string_view text, OnGap&& on_gap, OnWord&& on_word) {
   std::size_t i = 0;
   while (i < text.size()) {
     if (!IsWordUnit(text[i])) {
+      on_gap(text[i]);
       ++i;
       continue;
     }
@@ -63,17 +65,17 @@ void ForEachWordSpan(std::u16string_view text, OnWord&& on_word) {
   }
 }
 
-// The same pass, writing: the units between the words are copied to `out`,
-// and on_word(begin, end) writes what stands for each word.
+// The words alone.
+template <typename OnWord>
+void ForEachWordSpan(std::u16string_view text, OnWord&& on_word) {
+  ForEachGapAndWord(text, [](char16_t) {}, on_word);
+}
+
+// The words, writing: the units between them are copied to `out`, and
+// on_word(begin, end) writes what stands for each word.
 template <typename OnWord>
 void ForEachWord(std::u16string_view text, std::u16string& out, OnWord&& on_word) {
-  std::size_t copied = 0;
-  ForEachWordSpan(text, [&](std::size_t begin, std::size_t end) {
-    out.append(text.substr(copied, begin - copied));
-    on_word(begin, end);
-    copied = end;
-  });
-  out.append(text.substr(copied));
+  ForEachGapAndWord(text, [&out](char16_t unit) { out.push_back(unit); }, on_word);
 }
 
 // Quotation marks and brackets (ASCII and typographic) that set a word or a
