@@ -8,7 +8,12 @@ namespace tarnwick_helper {
 
 namespace {
 
-bool DependsOnLocale(char16_t unit) { return unit >= 0x80 && !IsCyrillicLetter(unit); }
+// A surrogate is half of a character: no locale folds it or counts it as a
+// space. Leaving them out keeps the check of a profile with emoji keys as
+// cheap as one without.
+bool DependsOnLocale(char16_t unit) {
+  return unit >= 0x80 && !IsCyrillicLetter(unit) && !(unit >= 0xD800 && unit <= 0xDFFF);
+}
 
 }  // namespace
 

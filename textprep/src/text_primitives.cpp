@@ -12,9 +12,12 @@ char16_t LowerChar(char16_t c) {
   if ((c >= u'A' && c <= u'Z') || (c >= 0x0410 && c <= 0x042F)) return c + 32;
   if (c == 0x0401) return 0x0451;
   // Other ASCII and the small Russian letters are lower case in every locale,
-  // so towlower would hand them back unchanged; skipping it matters on the
-  // hot paths that fold every unit of a text.
-  if (c < 0x80 || (c >= 0x0430 && c <= 0x044F) || c == 0x0451) return c;
+  // and a surrogate is half of a character, which no locale folds, so
+  // towlower would hand them back unchanged; skipping it matters on the hot
+  // paths that fold every unit of a text.
+  if (c < 0x80 || (c >= 0x0430 && c <= 0x044F) || c == 0x0451 || (c >= 0xD800 && c <= 0xDFFF)) {
+    return c;
+  }
   return static_cast<char16_t>(std::towlower(static_cast<std::wint_t>(c)));
 }
 
