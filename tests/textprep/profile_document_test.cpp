@@ -149,6 +149,15 @@ const DocumentCase kDocuments[] = {
      u"warning: decimal_point: repeated member; only the last one counts\n"},
     {R"({"unicode": [{"code": "x", "alone": "a", "alone": "b"}]})", TARNWICK_HELPER_LOAD_WARNINGS,
      u"warning: unicode[0].alone: repeated member; only the last one counts\n"},
+    {R"({"options": {"use_dictionary": 1, "use_dictionary": 0}})", TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: options.use_dictionary: repeated member; only the last one counts\n"},
+    // A member given twice in an object the reader never reads is no news:
+    // the object is a fault of its own, or lost with a repeated member.
+    {R"({"dictionary": [[{"a": 1, "a": 2}, "x"]], "zz": {"b": 1, "b": 2}})",
+     TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: dictionary[0][0]: expected a string\nerror: zz: unknown member\n"},
+    {R"({"latin": [[{"a": 1, "a": 2}, "x"]], "latin": []})", TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: latin: repeated member; only the last one counts\n"},
     {R"({"dictionary": [["a\u0000b", "x"]]})", TARNWICK_HELPER_LOAD_ERRORS,
      u"error: dictionary[0][0]: contains U+0000\n"},
     {R"([1, 2])", TARNWICK_HELPER_LOAD_ERRORS, u"error: document: expected a JSON object\n"},
@@ -177,6 +186,31 @@ TEST(ProfileDocument, MessagesNameThePlaceOfEveryFault) {
     // The check alone gives the same status.
     EXPECT_EQ(tarnwick_helper_profile_check_json(test.json, 0, nullptr, 0, nullptr), test.status)
         << test.json;
+  }
+}
+
+// Members given again and again deep inside long names cost one message for
+// the fault around them, not one per repeat with the whole path: the
+// messages stay far shorter than the document.
+TEST(ProfileDocument, RepeatsDeepInsideAFaultGiveOneMessage) {
+  const std::string name(2000, 'n');
+  std::string repeats;
+  for (int i = 0; i < 500; ++i) repeats += std::string(i == 0 ? "" : ",") + "\"k\": 1";
+  const struct {
+    std::string json;
+    const char16_t* messages;
+  } kCases[] = {
+      {"{\"x\": " + std::string(3000, '[') + "{" + repeats + "}" + std::string(3000, ']') + "}",
+       u"error: x: unknown member\n"},
+      {"{\"unicode\": [{\"code\": 65, \"" + name + "\": {\"" + name + "\": {" + repeats + "}}}]}",
+       u"error: unicode[0].nnnn"},
+  };
+  for (const auto& test : kCases) {
+    ProfileHandle profile(tarnwick_helper_profile_create());
+    const Loaded loaded = Load(profile.get(), test.json, 0);
+    EXPECT_EQ(loaded.status, TARNWICK_HELPER_LOAD_ERRORS);
+    EXPECT_EQ(loaded.messages.rfind(test.messages, 0), 0u) << Printable(loaded.messages);
+    EXPECT_LT(loaded.messages.size(), 2 * name.size() + 100) << Printable(loaded.messages);
   }
 }
 

@@ -62,13 +62,15 @@ std::size_t SequenceAt(std::string_view bytes, std::size_t i) {
   return extra + 1;
 }
 
-// The parser quotes what it read, malformed bytes included; those are shown
-// as <0xFF> so that a message is always well-formed.
+// The parser quotes what it read, malformed bytes included, and a layer's
+// name may hold any byte; malformed bytes and control characters are shown
+// as <0xFF>, so that a message is always one well-formed line.
 std::string WellFormed(std::string_view bytes) {
   std::string out;
   for (std::size_t i = 0; i < bytes.size();) {
     const std::size_t length = SequenceAt(bytes, i);
-    if (length == 0) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (length == 0 || byte < 0x20 || byte == 0x7F) {
       char shown[8];
       std::snprintf(shown, sizeof shown, "<0x%02X>", static_cast<unsigned char>(bytes[i]));
       out += shown;
@@ -142,7 +144,13 @@ std::string PlaceOfByte(std::string_view json, std::size_t byte) {
 }
 
 // Watches the parser for a member given twice in one object, whose earlier
-// value the document silently loses.
+// value the document silently loses. Only the objects the reader reads are
+// watched: the document, its "options" and the entries of its "unicode".
+// Every other object is a fault the reader reports at its own place, or
+// inside a member given twice, reported already; leaving them out keeps
+// each message short (a path of at most three steps, all but the last of
+// them fixed names), so that no nesting of long names makes the messages
+// grow faster than the document.
 class RepeatedMembers {
  public:
   explicit RepeatedMembers(std::vector<ProfileMessage>& messages) : messages_(messages) {}
@@ -153,14 +161,14 @@ class RepeatedMembers {
       case Event::object_start:
       case Event::array_start:
         BeginValue();
-        frames_.push_back(Frame{event == Event::array_start, 0, {}, {}});
+        frames_.push_back(Frame{KindOfNew(event == Event::array_start), 0, {}, {}});
         break;
       case Event::object_end:
       case Event::array_end:
         if (!frames_.empty()) frames_.pop_back();
         break;
       case Event::key:
-        if (!frames_.empty()) {
+        if (!frames_.empty() && Watched(frames_.back().kind)) {
           Frame& frame = frames_.back();
           frame.key = parsed.get<std::string>();
           if (!frame.keys.insert(frame.key).second) {
@@ -177,21 +185,39 @@ class RepeatedMembers {
   }
 
  private:
+  enum class Kind { kDocument, kOptions, kUnicode, kUnicodeEntry, kOther };
+
   struct Frame {
-    bool array;
+    Kind kind;
     std::size_t count;  // values begun so far in an array
-    std::string key;    // the member being read in an object
+    std::string key;    // the member being read in a watched object
     std::set<std::string> keys;
   };
 
+  static bool Watched(Kind kind) {
+    return kind == Kind::kDocument || kind == Kind::kOptions || kind == Kind::kUnicodeEntry;
+  }
+
+  // What the object or array that starts now is, told by where it starts.
+  Kind KindOfNew(bool array) const {
+    if (frames_.empty()) return array ? Kind::kOther : Kind::kDocument;
+    const Frame& parent = frames_.back();
+    if (parent.kind == Kind::kDocument) {
+      if (!array && parent.key == "options") return Kind::kOptions;
+      if (array && parent.key == "unicode") return Kind::kUnicode;
+    }
+    if (parent.kind == Kind::kUnicode && !array) return Kind::kUnicodeEntry;
+    return Kind::kOther;
+  }
+
   void BeginValue() {
-    if (!frames_.empty() && frames_.back().array) ++frames_.back().count;
+    if (!frames_.empty() && frames_.back().kind == Kind::kUnicode) ++frames_.back().count;
   }
 
   std::string Path() const {
     std::string path;
     for (const Frame& frame : frames_) {
-      if (frame.array) {
+      if (frame.kind == Kind::kUnicode) {
         path = Indexed(path, frame.count - 1);
       } else {
         path += (path.empty() ? "" : ".") + MemberName(frame.key);
