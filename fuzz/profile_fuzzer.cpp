@@ -39,9 +39,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -201,18 +201,22 @@ Loaded LoadInto(ProfilePtr& profile, bool default_base, const std::string& docum
 // each to the result of the last), times the longest reading twice over (a
 // character's reading may be transliterated in turn).
 double GrowthBound(const Profile& profile, const Profile& base) {
-  std::multiset<std::pair<std::u16string, std::u16string>> known;
-  for (const TextPair& pair : base.dictionary) known.emplace(pair.key, pair.value);
   double dictionary = 1;
-  for (const TextPair& pair : profile.dictionary) {
-    const auto found = known.find({pair.key, pair.value});
-    if (found != known.end()) {
-      known.erase(found);
-      continue;
+  if (!SameProfile(profile, base)) {
+    // Entries as key U+FFFF value, with their counts in the base.
+    std::unordered_map<std::u16string, std::size_t> known;
+    const auto joined = [](const TextPair& pair) { return pair.key + u'\uFFFF' + pair.value; };
+    for (const TextPair& pair : base.dictionary) ++known[joined(pair)];
+    for (const TextPair& pair : profile.dictionary) {
+      const auto found = known.find(joined(pair));
+      if (found != known.end() && found->second > 0) {
+        --found->second;
+        continue;
+      }
+      const double factor = static_cast<double>(pair.value.size() + 2) /
+                            static_cast<double>(std::max<std::size_t>(pair.key.size(), 1));
+      if (factor > 1) dictionary = std::min(dictionary * factor, kResultBudget);
     }
-    const double factor = static_cast<double>(pair.value.size() + 2) /
-                          static_cast<double>(std::max<std::size_t>(pair.key.size(), 1));
-    if (factor > 1) dictionary = std::min(dictionary * factor, kResultBudget);
   }
   std::size_t longest = profile.decimal_point.size();
   for (const auto* list : {&profile.latin, &profile.single_latin, &profile.text_symbols,
