@@ -4,7 +4,12 @@
 // tarnwick_helper_prepare with the profile each load leaves.
 //
 // Input: a flags byte, then the document, UTF-8 bytes as they stand (the
-// harness ends them with a NUL; the library reads up to the first NUL).
+// harness ends them with a NUL; the library reads up to the first NUL), or
+// its repeat form: 0x1C 0x1C, a size byte k, then head 0x1D unit 0x1D tail,
+// which is the head, the unit 2^(10 + k % 9) times (1 Ki to 256 Ki, up to
+// kMaxDocument bytes in all) with each 0x1F in it replaced by the number of
+// its repeat, and the tail: long documents of many distinct members or
+// entries from short inputs, on which a loader that is not linear times out.
 //   bit 0: the base is the built-in default (load_default), else empty
 //   bit 1: the loads are strict
 //   bits 2-3: the layer's name: "my.json", "профиль.json", a name that is not
@@ -73,6 +78,7 @@ const char* const kLayerNames[] = {"my.json", "профиль.json", "\xFF\xC0na
 // The probe's length and what its result may grow to.
 constexpr std::size_t kProbeUnits = 4096;
 constexpr double kResultBudget = 1 << 21;
+constexpr std::size_t kMaxDocument = 1 << 18;
 // Messages fit this many units at first; a load with more runs again, on a
 // fresh profile, with room for all.
 constexpr int kFirstRoom = 4096;
@@ -81,6 +87,30 @@ struct Loaded {
   int status;
   std::u16string messages;
 };
+
+// The document of an input, with the repeat form expanded.
+std::string DocumentFromBytes(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (size < 3 || data[0] != fuzz::kRepeatMark || data[1] != fuzz::kRepeatMark) return bytes;
+  const std::size_t unit_start = bytes.find(static_cast<char>(fuzz::kProfileEnd), 3);
+  if (unit_start == std::string::npos) return bytes;
+  const std::size_t tail_start = bytes.find(static_cast<char>(fuzz::kProfileEnd), unit_start + 1);
+  if (tail_start == std::string::npos) return bytes;
+  const std::string_view unit(bytes.data() + unit_start + 1, tail_start - unit_start - 1);
+  std::string document = bytes.substr(3, unit_start - 3);
+  const std::size_t count = std::size_t{1} << (10 + data[2] % 9);
+  for (std::size_t i = 0; i < count && document.size() < kMaxDocument; ++i) {
+    for (const char c : unit) {
+      if (c == static_cast<char>(fuzz::kFieldEnd)) {
+        document += std::to_string(i);
+      } else {
+        document += c;
+      }
+    }
+    if (unit.empty()) break;
+  }
+  return document + bytes.substr(tail_start + 1);
+}
 
 ProfilePtr NewProfile(bool default_base) {
   ProfilePtr profile(tarnwick_helper_profile_create());
@@ -254,7 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool strict = (data[0] & 2) != 0;
   const char* const layer = kLayerNames[(data[0] >> 2) & 3];
   const bool single = (data[0] & 16) != 0;
-  const std::string document(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::string document = DocumentFromBytes(data + 1, size - 1);
   const std::string seen = document.substr(0, document.find('\0'));
 
   // Null arguments.
@@ -293,6 +323,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Profile before = Contents(by_layer.get());
   std::u16string probe = fuzz::DecodeUtf8(reinterpret_cast<const std::uint8_t*>(seen.data()),
                                           std::min(seen.size(), kProbeUnits));
+  probe = fuzz::CPart(probe);  // an overlong form of U+0000 decodes to a NUL
   const auto fit = [&probe](double growth) {
     const double room = kResultBudget / growth;
     if (static_cast<double>(probe.size()) > room) probe.resize(static_cast<std::size_t>(room));

@@ -209,6 +209,14 @@ def profile_seed(document, default_base=False, strict=False, layer=0, single=Fal
     return bytes([flags]) + document
 
 
+def repeated_document(head, unit, tail, size_byte=8, **flags):
+    """The repeat form of a document: the head, the unit repeated (each 0x1F in
+    it the number of the repeat) to 2^(10 + size_byte % 9) times or 256 KiB,
+    and the tail."""
+    return profile_seed(REPEAT + bytes([size_byte]) + enc(head) + GS + enc(unit) + GS + enc(tail),
+                        **flags)
+
+
 PROFILE = {
     "empty_object": profile_seed("{}"),
     "options": profile_seed('{"options":{"spell_consonant_words":7,"dictionary_first":true,'
@@ -254,6 +262,8 @@ PROFILE = {
     "utf8_edges": profile_seed('{"dictionary":[["\U0001F600","\u0301"],["\\ud800","x"],'
                                '["a\\u0000b","c"]],"text_symbols":[["\U0001F600","x"]]}'),
     "nul_in_document": profile_seed(b'{"dictionary":[["a","b"]]}\x00garbage'),
+    # The probe reads the overlong C0 80 as U+0000, where a C text ends.
+    "overlong_nul_probe": profile_seed(b'\x80\x80\xc0\x80:49-4994'),
     "deep_nesting": profile_seed('{"dictionary":' + '[' * 3000 + ']' * 3000 + '}'),
     "huge_numbers": profile_seed('{"options":{"spell_consonant_words":1e999,'
                                  '"use_dictionary":18446744073709551616},'
@@ -262,17 +272,22 @@ PROFILE = {
                                       '"dictionary":[["a","b"]],"dictionary":[["a","c"],["A","d"]],'
                                       '"unicode":[{"code":37,"code":38}]}'),
     "duplicate_members_strict": profile_seed('{"latin":[],"latin":[]}', strict=True),
-    # Members given again and again in an object nested deep in arrays, and
-    # many entries of each keyed list layered over the default.
+    # Members given again and again in an object nested deep in arrays.
     "long_deep_repeats": profile_seed('{"x":' + "[" * 2000 + "{" + ",".join(['"k":1'] * 2000)
                                       + "}" + "]" * 2000 + "}"),
-    "long_many_entries": profile_seed(
-        '{"dictionary":[' + ",".join('["к%d","в%d"]' % (i, i) for i in range(500)) + '],'
-        '"words":[' + ",".join('["w%d","в"]' % i for i in range(500)) + '],'
-        '"acronyms":[' + ",".join('["%s","read"]' % "".join(chr(65 + (i >> k) % 26) for k in (0, 5, 10))
-                                  for i in range(500)) + '],'
-        '"unicode":[' + ",".join('{"code":%d,"alone":"x"}' % (0x4E00 + i) for i in range(500)) + ']}',
-        default_base=True, layer=1),
+    # Objects of many members, unknown ones where the loader reads (each an
+    # error) and elsewhere, and lists of many distinct keys: parsing and
+    # layering them must stay linear.
+    "long_many_members": repeated_document('{', '"m\x1f":1,', '"x":1}'),
+    "long_many_options": repeated_document('{"options":{', '"o\x1f":1,', '"x":1}}'),
+    "long_many_unicode_members": repeated_document('{"unicode":[{', '"u\x1f":1,', '"code":1}]}'),
+    "long_many_other_members": repeated_document('{"dictionary":[[{', '"d\x1f":1,', '"x":1},"x"]]}'),
+    "long_many_dictionary_keys": repeated_document('{"dictionary":[', '["k\x1f","v"],',
+                                                   '["k0",null]]}', default_base=True, layer=1),
+    "long_many_words": repeated_document('{"words":[', '["w\x1f","v"],', '["w0",null]]}',
+                                         default_base=True),
+    "long_many_unicode": repeated_document('{"unicode":[', '{"code":\x1f,"alone":"x"},',
+                                           '{"code":1,"remove":true}]}', size_byte=6),
     "first_everywhere": profile_seed('{"dictionary":[["a",null,"first"],["b","c","first"],'
                                      '["b","d","first"],["e","f",1]],'
                                      '"latin":[["a","b","first"]]}', layer=1),

@@ -212,13 +212,13 @@ TEST(ProfileLayers, ALayerNameIsShownOnOneLine) {
   const struct {
     const char* layer;
     const char16_t* shown;
-  } kCases[] = {
+  } cases[] = {
       {"dir/профиль.json", u"dir/профиль.json"},
       {"a\xFF\xC0.json", u"a<0xFF><0xC0>.json"},
       {"two\nlines.json", u"two<0x0A>lines.json"},
       {"tab\t\r\x7F.json", u"tab<0x09><0x0D><0x7F>.json"},
   };
-  for (const auto& test : kCases) {
+  for (const auto& test : cases) {
     ProfileHandle profile(tarnwick_helper_profile_create());
     ASSERT_EQ(Load(profile.get(), R"({"dictionary": [["a", "1"]]})", test.layer).status,
               TARNWICK_HELPER_LOAD_OK);
