@@ -160,7 +160,9 @@ struct MemberOrder {
 // about a member given twice in one object, whose earlier value the
 // document silently loses. (nlohmann's parser with a callback scans the
 // parent of every object that ends, so that an array of n objects costs n
-// squared; its plain DOM parser does not.) Only the objects the reader reads are watched: the document, its
+// squared; its plain DOM parser does not.)
+//
+// Only the objects the reader reads are watched: the document, its
 // "options" and the entries of its "unicode". Every other object is a fault
 // the reader reports at its own place, or inside a member given twice,
 // reported already; leaving them out keeps each message short (a path of at
