@@ -64,11 +64,11 @@
 
 namespace {
 
-using tarnwick_helper::AcronymRule;
 using tarnwick_helper::Profile;
 using tarnwick_helper::TextPair;
 using tarnwick_helper::UnicodeEntry;
 using tarnwick_testing::Contents;
+using tarnwick_testing::SameProfile;
 
 struct ProfileDeleter {
   void operator()(tarnwick_helper_profile* p) const { tarnwick_helper_profile_destroy(p); }
@@ -90,22 +90,6 @@ struct Growth {
   double dictionary = 1;
 };
 
-bool SamePairs(const std::vector<TextPair>& a, const std::vector<TextPair>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].key != b[i].key || a[i].value != b[i].value) return false;
-  }
-  return true;
-}
-
-bool SameAcronyms(const std::vector<AcronymRule>& a, const std::vector<AcronymRule>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].word != b[i].word || a[i].spell != b[i].spell) return false;
-  }
-  return true;
-}
-
 // What add_word and add_acronym store, told by the model's own classes.
 bool IsWordKey(const std::u16string& word) {
   return !word.empty() && std::all_of(word.begin(), word.end(), [](char16_t c) {
@@ -118,26 +102,6 @@ bool IsAcronymWord(const std::u16string& word) {
   const auto russian = [](char16_t c) { return (c >= 0x0410 && c <= 0x042F) || c == 0x0401; };
   return word.size() >= 2 && (std::all_of(word.begin(), word.end(), latin) ||
                               std::all_of(word.begin(), word.end(), russian));
-}
-
-bool SameProfile(const Profile& a, const Profile& b) {
-  if (a.unicode.size() != b.unicode.size()) return false;
-  for (std::size_t i = 0; i < a.unicode.size(); ++i) {
-    if (a.unicode[i].code != b.unicode[i].code || a.unicode[i].in_word != b.unicode[i].in_word ||
-        a.unicode[i].alone != b.unicode[i].alone) {
-      return false;
-    }
-  }
-  return a.spell_consonant_words == b.spell_consonant_words &&
-         a.dictionary_first == b.dictionary_first && a.use_dictionary == b.use_dictionary &&
-         a.read_text_symbols == b.read_text_symbols &&
-         a.join_prepositions_to_numbers == b.join_prepositions_to_numbers &&
-         a.join_postpositions_to_numbers == b.join_postpositions_to_numbers &&
-         a.decimal_point == b.decimal_point && a.prepositions == b.prepositions &&
-         a.postpositions == b.postpositions && SamePairs(a.dictionary, b.dictionary) &&
-         SamePairs(a.latin, b.latin) && SamePairs(a.single_latin, b.single_latin) &&
-         SamePairs(a.text_symbols, b.text_symbols) && a.spell_acronyms == b.spell_acronyms &&
-         SamePairs(a.words, b.words) && SameAcronyms(a.acronyms, b.acronyms);
 }
 
 // Splits [data, data + size) at every `mark`.

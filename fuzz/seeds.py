@@ -200,6 +200,100 @@ PREPARE = {
 }
 
 
+def profile_seed(document, default_base=False, strict=False, layer=0, single=False):
+    """A flags byte (the base, strictness, the layer's name, the probe's mode),
+    then the document's bytes."""
+    flags = (1 if default_base else 0) | (2 if strict else 0) | (layer << 2) | (16 if single else 0)
+    if isinstance(document, str):
+        document = enc(document)
+    return bytes([flags]) + document
+
+
+def repeated_document(head, unit, tail, size_byte=8, **flags):
+    """The repeat form of a document: the head, the unit repeated (each 0x1F in
+    it the number of the repeat) to 2^(10 + size_byte % 9) times or 256 KiB,
+    and the tail."""
+    return profile_seed(REPEAT + bytes([size_byte]) + enc(head) + GS + enc(unit) + GS + enc(tail),
+                        **flags)
+
+
+PROFILE = {
+    "empty_object": profile_seed("{}"),
+    "options": profile_seed('{"options":{"spell_consonant_words":7,"dictionary_first":true,'
+                            '"use_dictionary":0,"read_text_symbols":1,'
+                            '"join_prepositions_to_numbers":true,'
+                            '"join_postpositions_to_numbers":false,"spell_acronyms":true}}'),
+    "options_wrong": profile_seed('{"options":{"spell_consonant_words":-1,"dictionary_first":"x",'
+                                  '"use_dictionary":1.5,"bogus":1},"options2":[]}'),
+    "words_lists": profile_seed('{"decimal_point":",","prepositions":["в","  ",""],'
+                                '"postpositions":["же","ли"]}', default_base=True),
+    "dictionary": profile_seed('{"dictionary":[["т.е.","то есть"],["ПК","пэ ка"],'
+                               '["в","во","first"],["т.е.",null],["x","y","last"]]}'),
+    "dictionary_over_default": profile_seed('{"dictionary":[["т.е.","то бишь"],'
+                                            '["т.е.",null],["ул.","улица","first"]]}',
+                                            default_base=True, layer=1),
+    "latin_single_symbols": profile_seed('{"latin":[["sh","ш"],["a","а"],["",""]],'
+                                         '"single_latin":[["w","дабл ю"],[" ",""],["ab","x"]],'
+                                         '"text_symbols":[["#","решётка"],["%%","x"],["#",null]]}',
+                                         single=True),
+    "words_acronyms": profile_seed('{"options":{"spell_acronyms":true},'
+                                   '"words":[["Chrome","хром"],["e-mail","x"],["www",null]],'
+                                   '"acronyms":[["НАТО","read"],["ООН","spell"],["Usb","spell"],'
+                                   '["США",null],["AB","loud"]]}'),
+    "unicode": profile_seed('{"unicode":[{"code":37,"in_word":"процентов","alone":"процент"},'
+                            '{"code":"@","alone":"собака"},{"code":"%","remove":true},'
+                            '{"code":0},{"code":70000},{"code":"ab"},{"code":1.5},'
+                            '{"in_word":"x"},{"code":64,"remove":true,"alone":"y"},'
+                            '{"code":65,"remove":"yes","extra":1}]}'),
+    "unicode_over_default": profile_seed('{"unicode":[{"code":"%","remove":true},'
+                                         '{"code":8470,"alone":"номер"}]}', default_base=True),
+    "removals_strict": profile_seed('{"dictionary":[["нет",null]],"words":[["нет",null]],'
+                                    '"unicode":[{"code":1,"remove":true}],"acronyms":[["НЕТ",null]]}',
+                                    strict=True),
+    "layer_names": profile_seed('{"latin":[["sh","щ"]],"acronyms":[["ФСБ","read"]]}',
+                                default_base=True, layer=2),
+    "layer_line_break": profile_seed('{"words":[["chrome","хром"]],"latin":[["a","а"]]}',
+                                     default_base=True, layer=3),
+    "wrong_types": profile_seed('{"dictionary":{},"latin":"x","unicode":[1,[]],"words":[["a"],1],'
+                                '"acronyms":[["AB"]],"prepositions":[1,null],"decimal_point":5}'),
+    "not_an_object": profile_seed('[1,2,3]'),
+    "bad_json": profile_seed('{"dictionary":[["a","b"],]}'),
+    "bad_utf8": profile_seed(b'{"dictionary":[["\xff\xfe","\xc0\xaf"]]}'),
+    "utf8_edges": profile_seed('{"dictionary":[["\U0001F600","\u0301"],["\\ud800","x"],'
+                               '["a\\u0000b","c"]],"text_symbols":[["\U0001F600","x"]]}'),
+    "nul_in_document": profile_seed(b'{"dictionary":[["a","b"]]}\x00garbage'),
+    # The probe reads the overlong C0 80 as U+0000, where a C text ends.
+    "overlong_nul_probe": profile_seed(b'\x80\x80\xc0\x80:49-4994'),
+    "deep_nesting": profile_seed('{"dictionary":' + '[' * 3000 + ']' * 3000 + '}'),
+    "huge_numbers": profile_seed('{"options":{"spell_consonant_words":1e999,'
+                                 '"use_dictionary":18446744073709551616},'
+                                 '"unicode":[{"code":18446744073709551615},{"code":-1}]}'),
+    "duplicate_members": profile_seed('{"options":{"use_dictionary":1,"use_dictionary":0},'
+                                      '"dictionary":[["a","b"]],"dictionary":[["a","c"],["A","d"]],'
+                                      '"unicode":[{"code":37,"code":38}]}'),
+    "duplicate_members_strict": profile_seed('{"latin":[],"latin":[]}', strict=True),
+    # Members given again and again in an object nested deep in arrays.
+    "long_deep_repeats": profile_seed('{"x":' + "[" * 2000 + "{" + ",".join(['"k":1'] * 2000)
+                                      + "}" + "]" * 2000 + "}"),
+    # Objects of many members, unknown ones where the loader reads (each an
+    # error) and elsewhere, and lists of many distinct keys: parsing and
+    # layering them must stay linear.
+    "long_many_members": repeated_document('{', '"m\x1f":1,', '"x":1}'),
+    "long_many_options": repeated_document('{"options":{', '"o\x1f":1,', '"x":1}}'),
+    "long_many_unicode_members": repeated_document('{"unicode":[{', '"u\x1f":1,', '"code":1}]}'),
+    "long_many_other_members": repeated_document('{"dictionary":[[{', '"d\x1f":1,', '"x":1},"x"]]}'),
+    "long_many_dictionary_keys": repeated_document('{"dictionary":[', '["k\x1f","v"],',
+                                                   '["k0",null]]}', default_base=True, layer=1),
+    "long_many_words": repeated_document('{"words":[', '["w\x1f","v"],', '["w0",null]]}',
+                                         default_base=True),
+    "long_many_unicode": repeated_document('{"unicode":[', '{"code":\x1f,"alone":"x"},',
+                                           '{"code":1,"remove":true}]}', size_byte=6),
+    "first_everywhere": profile_seed('{"dictionary":[["a",null,"first"],["b","c","first"],'
+                                     '["b","d","first"],["e","f",1]],'
+                                     '"latin":[["a","b","first"]]}', layer=1),
+}
+
+
 def session(*messages):
     """Pipe messages, one after another (the host harness splits at NUL; the
     pair 0x1B 0x00 is a NUL inside a message)."""
@@ -253,7 +347,7 @@ HOST = {
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     tables = {"numeric": NUMERIC, "finish": FINISH, "split": SPLIT, "prepare": PREPARE,
-              "host": HOST}
+              "host": HOST, "profile": PROFILE}
     for harness, seeds in tables.items():
         for name, seed in seeds.items():
             data = seed if isinstance(seed, bytes) else enc(seed)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "caller_buffer_checks.h"
 #include "gtest_support.h"
@@ -149,6 +150,31 @@ const DocumentCase kDocuments[] = {
      u"warning: decimal_point: repeated member; only the last one counts\n"},
     {R"({"unicode": [{"code": "x", "alone": "a", "alone": "b"}]})", TARNWICK_HELPER_LOAD_WARNINGS,
      u"warning: unicode[0].alone: repeated member; only the last one counts\n"},
+    {R"({"options": {"use_dictionary": 1, "use_dictionary": 0}})", TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: options.use_dictionary: repeated member; only the last one counts\n"},
+    // A member given twice in an object the reader never reads is no news:
+    // the object is a fault of its own, or lost with a repeated member.
+    {R"({"dictionary": [[{"a": 1, "a": 2}, "x"]], "zz": {"b": 1, "b": 2}})",
+     TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: dictionary[0][0]: expected a string\nerror: zz: unknown member\n"},
+    {R"({"latin": [[{"a": 1, "a": 2}, "x"]], "latin": []})", TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: latin: repeated member; only the last one counts\n"},
+    // Messages follow the document's order of members, whatever their names.
+    {R"({"unicode": [5, {"zz": 1, "code": 65, "aa": 2}], "options": {"zz": 1, "aa": 2},
+        "b": 1, "a": 2})",
+     TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: unicode[0]: expected {\"code\": ..., \"in_word\": ..., \"alone\": ...}\n"
+     u"error: unicode[1].zz: unknown member\nerror: unicode[1].aa: unknown member\n"
+     u"error: options.zz: unknown member\nerror: options.aa: unknown member\n"
+     u"error: b: unknown member\nerror: a: unknown member\n"},
+    {R"({"unicode": [{"code": 1, "q": 1}], "options": {"x": 1}, "b": 1,
+        "unicode": [{"code": 66, "r": 1, "s": 2, "r": 3}], "options": {"y": 1}, "a": 1})",
+     TARNWICK_HELPER_LOAD_ERRORS,
+     u"warning: unicode: repeated member; only the last one counts\n"
+     u"warning: unicode[0].r: repeated member; only the last one counts\n"
+     u"warning: options: repeated member; only the last one counts\n"
+     u"error: unicode[0].r: unknown member\nerror: unicode[0].s: unknown member\n"
+     u"error: options.y: unknown member\nerror: b: unknown member\nerror: a: unknown member\n"},
     {R"({"dictionary": [["a\u0000b", "x"]]})", TARNWICK_HELPER_LOAD_ERRORS,
      u"error: dictionary[0][0]: contains U+0000\n"},
     {R"([1, 2])", TARNWICK_HELPER_LOAD_ERRORS, u"error: document: expected a JSON object\n"},
@@ -178,6 +204,62 @@ TEST(ProfileDocument, MessagesNameThePlaceOfEveryFault) {
     EXPECT_EQ(tarnwick_helper_profile_check_json(test.json, 0, nullptr, 0, nullptr), test.status)
         << test.json;
   }
+}
+
+// Members given again and again deep inside long names cost one message for
+// the fault around them, not one per repeat with the whole path: the
+// messages stay far shorter than the document.
+TEST(ProfileDocument, RepeatsDeepInsideAFaultGiveOneMessage) {
+  const std::string name(2000, 'n');
+  std::string repeats;
+  for (int i = 0; i < 500; ++i) repeats += std::string(i == 0 ? "" : ",") + "\"k\": 1";
+  const struct {
+    std::string json;
+    const char16_t* messages;
+  } cases[] = {
+      {"{\"x\": " + std::string(3000, '[') + "{" + repeats + "}" + std::string(3000, ']') + "}",
+       u"error: x: unknown member\n"},
+      {"{\"unicode\": [{\"code\": 65, \"" + name + "\": {\"" + name + "\": {" + repeats + "}}}]}",
+       u"error: unicode[0].nnnn"},
+  };
+  for (const auto& test : cases) {
+    ProfileHandle profile(tarnwick_helper_profile_create());
+    const Loaded loaded = Load(profile.get(), test.json, 0);
+    EXPECT_EQ(loaded.status, TARNWICK_HELPER_LOAD_ERRORS);
+    EXPECT_EQ(loaded.messages.rfind(test.messages, 0), 0u) << Printable(loaded.messages);
+    EXPECT_LT(loaded.messages.size(), 2 * name.size() + 100) << Printable(loaded.messages);
+  }
+}
+
+// A document of many objects and members loads whole and in order: every
+// unicode entry, and an error for every unknown member, as given.
+TEST(ProfileDocument, ManyObjectsAndMembersLoadInOrder) {
+  constexpr int kCount = 3000;
+  std::string entries;
+  std::string members;
+  std::u16string expected;
+  for (int i = 1; i <= kCount; ++i) {
+    entries += (i > 1 ? "," : "") + ("{\"code\": " + std::to_string(kCount + 1 - i) + "}");
+    members += ",\"m" + std::to_string(kCount - i) + "\": 1";
+    const std::string number = std::to_string(kCount - i);
+    expected += u"error: m" + std::u16string(number.begin(), number.end()) + u": unknown member\n";
+  }
+  ProfileHandle profile(tarnwick_helper_profile_create());
+  ASSERT_EQ(Load(profile.get(), "{\"unicode\": [" + entries + "]}", 0).status,
+            TARNWICK_HELPER_LOAD_OK);
+  const Profile loaded = Contents(profile);
+  ASSERT_EQ(loaded.unicode.size(), static_cast<std::size_t>(kCount));
+  for (int i = 0; i < kCount; ++i) {
+    EXPECT_EQ(loaded.unicode[static_cast<std::size_t>(i)].code,
+              static_cast<std::uint32_t>(kCount - i));
+  }
+  const std::string document = "{\"options\": {}" + members + "}";
+  std::vector<char16_t> messages(expected.size() + 1);
+  int size = 0;
+  EXPECT_EQ(tarnwick_helper_profile_check_json(document.c_str(), 0, messages.data(),
+                                               static_cast<int>(messages.size()), &size),
+            TARNWICK_HELPER_LOAD_ERRORS);
+  EXPECT_EQ(std::u16string(messages.data()), expected);
 }
 
 // Strict: every warning is an error, and nothing is applied.

@@ -205,6 +205,30 @@ TEST(ProfileLayers, NotesNameTheLayerAnEntryCameFrom) {
             u"note: dictionary[0] of four.json replaces dictionary[0] of the profile\n");
 }
 
+// A layer's name is a file's name, which may hold any byte: malformed bytes
+// and control characters are shown as <0xNN>, so that a note stays one
+// well-formed line.
+TEST(ProfileLayers, ALayerNameIsShownOnOneLine) {
+  const struct {
+    const char* layer;
+    const char16_t* shown;
+  } cases[] = {
+      {"dir/профиль.json", u"dir/профиль.json"},
+      {"a\xFF\xC0.json", u"a<0xFF><0xC0>.json"},
+      {"two\nlines.json", u"two<0x0A>lines.json"},
+      {"tab\t\r\x7F.json", u"tab<0x09><0x0D><0x7F>.json"},
+  };
+  for (const auto& test : cases) {
+    ProfileHandle profile(tarnwick_helper_profile_create());
+    ASSERT_EQ(Load(profile.get(), R"({"dictionary": [["a", "1"]]})", test.layer).status,
+              TARNWICK_HELPER_LOAD_OK);
+    const Loaded loaded = Load(profile.get(), R"({"dictionary": [["a", "2"]]})", "next.json");
+    EXPECT_EQ(loaded.messages, std::u16string(u"note: dictionary[0] of next.json replaces ") +
+                                   u"dictionary[0] of " + test.shown + u"\n")
+        << Printable(loaded.messages);
+  }
+}
+
 // The add functions still append, so a key can have several entries: a
 // layer replaces the one the list uses (the first, or in single_latin and
 // text_symbols the last) and a removal drops them all.

@@ -16,8 +16,11 @@ namespace tarnwick_helper {
 
 namespace {
 
-// Members keep the document's order, so messages follow it too.
-using Json = nlohmann::ordered_json;
+// Objects are kept sorted by member name, so that a document with many
+// members parses in O(n log n) (an object that kept its order would search
+// all earlier members for each new one); MemberOrder keeps the order of the
+// objects the reader reads, so messages follow the document.
+using Json = nlohmann::json;
 
 // The parser has validated every string it hands out as UTF-8.
 std::u16string Utf16Of(std::string_view bytes) {
@@ -62,13 +65,15 @@ std::size_t SequenceAt(std::string_view bytes, std::size_t i) {
   return extra + 1;
 }
 
-// The parser quotes what it read, malformed bytes included; those are shown
-// as <0xFF> so that a message is always well-formed.
+// The parser quotes what it read, malformed bytes included, and a layer's
+// name may hold any byte; malformed bytes and control characters are shown
+// as <0xFF>, so that a message is always one well-formed line.
 std::string WellFormed(std::string_view bytes) {
   std::string out;
   for (std::size_t i = 0; i < bytes.size();) {
     const std::size_t length = SequenceAt(bytes, i);
-    if (length == 0) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (length == 0 || byte < 0x20 || byte == 0x7F) {
       char shown[8];
       std::snprintf(shown, sizeof shown, "<0x%02X>", static_cast<unsigned char>(bytes[i]));
       out += shown;
@@ -141,57 +146,123 @@ std::string PlaceOfByte(std::string_view json, std::size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// Watches the parser for a member given twice in one object, whose earlier
-// value the document silently loses.
-class RepeatedMembers {
- public:
-  explicit RepeatedMembers(std::vector<ProfileMessage>& messages) : messages_(messages) {}
+// The members of the objects the reader reads, in document order, each
+// once: the document's, those of its (last) "options", and per element of
+// its (last) "unicode" those of that element when it is an object.
+struct MemberOrder {
+  std::vector<std::string> document;
+  std::vector<std::string> options;
+  std::vector<std::vector<std::string>> unicode;
+};
 
-  bool operator()(int /*depth*/, nlohmann::detail::parse_event_t event, Json& parsed) {
-    using Event = nlohmann::detail::parse_event_t;
-    switch (event) {
-      case Event::object_start:
-      case Event::array_start:
-        BeginValue();
-        frames_.push_back(Frame{event == Event::array_start, 0, {}, {}});
-        break;
-      case Event::object_end:
-      case Event::array_end:
-        if (!frames_.empty()) frames_.pop_back();
-        break;
-      case Event::key:
-        if (!frames_.empty()) {
-          Frame& frame = frames_.back();
-          frame.key = parsed.get<std::string>();
-          if (!frame.keys.insert(frame.key).second) {
-            messages_.push_back(ProfileMessage{Severity::kWarning, Path(),
-                                               "repeated member; only the last one counts"});
-          }
-        }
-        break;
-      case Event::value:
-        BeginValue();
-        break;
-    }
-    return true;
+// Builds the document as nlohmann's DOM parser does, through its SAX
+// interface, and watches it on the way: records the MemberOrder, and warns
+// about a member given twice in one object, whose earlier value the
+// document silently loses. (nlohmann's parser with a callback scans the
+// parent of every object that ends, so that an array of n objects costs n
+// squared; its plain DOM parser does not.)
+//
+// Only the objects the reader reads are watched: the document, its
+// "options" and the entries of its "unicode". Every other object is a fault
+// the reader reports at its own place, or inside a member given twice,
+// reported already; leaving them out keeps each message short (a path of at
+// most three steps, all but the last of them fixed names), so that no
+// nesting of long names makes the messages grow faster than the document.
+class WatchingParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+  using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
+
+ public:
+  WatchingParser(Json& document, std::vector<ProfileMessage>& messages, MemberOrder& order)
+      : Dom(document, true), messages_(messages), order_(order) {}
+
+  // The SAX events nlohmann's parser calls, hiding the DOM parser's own.
+  bool null() { return BeginValue(), Dom::null(); }
+  bool boolean(bool value) { return BeginValue(), Dom::boolean(value); }
+  bool number_integer(Json::number_integer_t value) {
+    return BeginValue(), Dom::number_integer(value);
   }
+  bool number_unsigned(Json::number_unsigned_t value) {
+    return BeginValue(), Dom::number_unsigned(value);
+  }
+  bool number_float(Json::number_float_t value, const std::string& text) {
+    return BeginValue(), Dom::number_float(value, text);
+  }
+  bool string(std::string& value) { return BeginValue(), Dom::string(value); }
+  bool binary(Json::binary_t& value) { return BeginValue(), Dom::binary(value); }
+  bool start_object(std::size_t size) { return Start(false), Dom::start_object(size); }
+  bool start_array(std::size_t size) { return Start(true), Dom::start_array(size); }
+  bool end_object() { return End(), Dom::end_object(); }
+  bool end_array() { return End(), Dom::end_array(); }
+  bool key(std::string& name) { return Key(name), Dom::key(name); }
 
  private:
+  enum class Kind { kDocument, kOptions, kUnicode, kUnicodeEntry, kOther };
+
   struct Frame {
-    bool array;
-    std::size_t count;  // values begun so far in an array
-    std::string key;    // the member being read in an object
+    Kind kind;
+    std::size_t count;  // values begun so far in the unicode array
+    std::string key;    // the member being read in a watched object
     std::set<std::string> keys;
   };
 
+  void Start(bool array) {
+    BeginValue();
+    const Kind kind = KindOfNew(array);
+    if (kind == Kind::kOptions) order_.options.clear();
+    if (kind == Kind::kUnicode) order_.unicode.clear();
+    frames_.push_back(Frame{kind, 0, {}, {}});
+  }
+
+  void End() {
+    if (!frames_.empty()) frames_.pop_back();
+  }
+
+  void Key(const std::string& name) {
+    if (frames_.empty() || !Watched(frames_.back().kind)) return;
+    Frame& frame = frames_.back();
+    frame.key = name;
+    if (frame.keys.insert(name).second) {
+      NamesOf(frame.kind).push_back(name);
+    } else {
+      messages_.push_back(ProfileMessage{Severity::kWarning, Path(),
+                                         "repeated member; only the last one counts"});
+    }
+  }
+
+  static bool Watched(Kind kind) {
+    return kind == Kind::kDocument || kind == Kind::kOptions || kind == Kind::kUnicodeEntry;
+  }
+
+  std::vector<std::string>& NamesOf(Kind kind) {
+    if (kind == Kind::kDocument) return order_.document;
+    if (kind == Kind::kOptions) return order_.options;
+    return order_.unicode.back();
+  }
+
+  // What the object or array that starts now is, told by where it starts.
+  Kind KindOfNew(bool array) const {
+    if (frames_.empty()) return array ? Kind::kOther : Kind::kDocument;
+    const Frame& parent = frames_.back();
+    if (parent.kind == Kind::kDocument) {
+      if (!array && parent.key == "options") return Kind::kOptions;
+      if (array && parent.key == "unicode") return Kind::kUnicode;
+    }
+    if (parent.kind == Kind::kUnicode && !array) return Kind::kUnicodeEntry;
+    return Kind::kOther;
+  }
+
+  // A value begins; in the unicode array, it is the next element.
   void BeginValue() {
-    if (!frames_.empty() && frames_.back().array) ++frames_.back().count;
+    if (!frames_.empty() && frames_.back().kind == Kind::kUnicode) {
+      ++frames_.back().count;
+      order_.unicode.emplace_back();
+    }
   }
 
   std::string Path() const {
     std::string path;
     for (const Frame& frame : frames_) {
-      if (frame.array) {
+      if (frame.kind == Kind::kUnicode) {
         path = Indexed(path, frame.count - 1);
       } else {
         path += (path.empty() ? "" : ".") + MemberName(frame.key);
@@ -201,17 +272,23 @@ class RepeatedMembers {
   }
 
   std::vector<ProfileMessage>& messages_;
+  MemberOrder& order_;
   std::vector<Frame> frames_;
 };
 
 class DocumentReader {
  public:
-  DocumentReader(ProfileEdit& edit, const ReadingOptions& options)
-      : profile_(edit.result), origins_(edit.origins), messages_(edit.messages), options_(options) {}
+  DocumentReader(ProfileEdit& edit, const ReadingOptions& options, const MemberOrder& order)
+      : profile_(edit.result),
+        origins_(edit.origins),
+        messages_(edit.messages),
+        options_(options),
+        order_(order) {}
 
   void Read(const Json& document) {
     if (!document.is_object()) return Error("document", "expected a JSON object");
-    for (const auto& [name, value] : document.items()) {
+    for (const std::string& name : order_.document) {
+      const Json& value = document.at(name);
       const PairList* pairs = PairListNamed(name);
       if (name == "options") {
         Options(value);
@@ -267,7 +344,8 @@ class DocumentReader {
 
   void Options(const Json& options) {
     if (!options.is_object()) return Error("options", "expected an object");
-    for (const auto& [name, value] : options.items()) {
+    for (const std::string& name : order_.options) {
+      const Json& value = options.at(name);
       const std::string where = "options." + MemberName(name);
       if (name == "spell_consonant_words") {
         if (value.is_boolean()) {
@@ -468,7 +546,7 @@ class DocumentReader {
         continue;
       }
       bool known = true;
-      for (const auto& [name, value] : entry.items()) {
+      for (const std::string& name : order_.unicode[i]) {
         if (name != "code" && name != "in_word" && name != "alone" && name != "remove") {
           Error(where + "." + MemberName(name), "unknown member");
           known = false;
@@ -497,6 +575,7 @@ class DocumentReader {
   EntryOrigins& origins_;
   std::vector<ProfileMessage>& messages_;
   const ReadingOptions& options_;
+  const MemberOrder& order_;
 };
 
 }  // namespace
@@ -505,8 +584,10 @@ ProfileEdit ReadProfileDocument(std::string_view json, const ReadingOptions& opt
                                 const Profile& base, const EntryOrigins& base_origins) {
   ProfileEdit edit{base, base_origins, {}};
   Json document;
+  MemberOrder order;
   try {
-    document = Json::parse(json.begin(), json.end(), RepeatedMembers(edit.messages));
+    WatchingParser parser(document, edit.messages, order);
+    Json::sax_parse(json.begin(), json.end(), &parser);
   } catch (const Json::parse_error& e) {
     edit.messages.push_back(ProfileMessage{Severity::kError, PlaceOfByte(json, e.byte),
                                            "not valid JSON: " + ReasonOf(e.what())});
@@ -517,7 +598,7 @@ ProfileEdit ReadProfileDocument(std::string_view json, const ReadingOptions& opt
   // A layer's name is a file's name, which may be in any encoding.
   ReadingOptions named = options;
   named.layer = WellFormed(options.layer);
-  if (!HasErrors(edit.messages)) DocumentReader(edit, named).Read(document);
+  if (!HasErrors(edit.messages)) DocumentReader(edit, named, order).Read(document);
   if (options.strict) {
     for (ProfileMessage& message : edit.messages) {
       if (message.severity == Severity::kWarning) message.severity = Severity::kError;
