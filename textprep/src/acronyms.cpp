@@ -22,6 +22,7 @@
 // that holds a word the guide would spell is read once more, to its end.
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "letter_readings.h"
 #include "stages.h"
@@ -132,31 +133,16 @@ class CapitalRuns {
   // run (and so in shouted_before_ when it asks) or still ahead of it.
   void LookAhead(std::size_t from) {
     shouted_ahead_ = false;
-    known_until_ = text_.size();
-    ForEachWordSpanUntil(from, [&](std::size_t begin, std::size_t end) {
+    for (auto [begin, end] = NextWordSpan(text_, from); begin < text_.size();
+         std::tie(begin, end) = NextWordSpan(text_, end)) {
       const std::u16string_view word = text_.substr(begin, end - begin);
       if (HasSmallLetter(word)) {
         known_until_ = begin;
-        return false;
+        return;
       }
       shouted_ahead_ = shouted_ahead_ || IsShouted(word);
-      return true;
-    });
-  }
-
-  // The words from `from` on, while on_word(begin, end) returns true.
-  template <typename OnWord>
-  void ForEachWordSpanUntil(std::size_t from, OnWord on_word) const {
-    std::size_t i = from;
-    while (i < text_.size()) {
-      if (!IsWordUnit(text_[i])) {
-        ++i;
-        continue;
-      }
-      const std::size_t begin = i;
-      while (i < text_.size() && IsWordUnit(text_[i])) ++i;
-      if (!on_word(begin, i)) return;
     }
+    known_until_ = text_.size();
   }
 
   std::u16string_view text_;

@@ -8,11 +8,10 @@ namespace tarnwick_helper {
 
 namespace {
 
-// A surrogate is half of a character: no locale folds it or counts it as a
-// space. Leaving them out keeps the check of a profile with emoji keys as
+// Leaving surrogates out keeps the check of a profile with emoji keys as
 // cheap as one without.
 bool DependsOnLocale(char16_t unit) {
-  return unit >= 0x80 && !IsCyrillicLetter(unit) && !(unit >= 0xD800 && unit <= 0xDFFF);
+  return unit >= 0x80 && !IsCyrillicLetter(unit) && !IsSurrogate(unit);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ char16_t LowerChar(char16_t c) {
   // and a surrogate is half of a character, which no locale folds, so
   // towlower would hand them back unchanged; skipping it matters on the hot
   // paths that fold every unit of a text.
-  if (c < 0x80 || (c >= 0x0430 && c <= 0x044F) || c == 0x0451 || (c >= 0xD800 && c <= 0xDFFF)) {
+  if (c < 0x80 || (c >= 0x0430 && c <= 0x044F) || c == 0x0451 || IsSurrogate(c)) {
     return c;
   }
   return static_cast<char16_t>(std::towlower(static_cast<std::wint_t>(c)));

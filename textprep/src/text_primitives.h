@@ -2,8 +2,8 @@
 //
 //   kJoinMark, kCombiningAcute, kStressMark
 //   IsAsciiDigit, IsLatinLetter, IsCyrillicLetter, IsLetter, IsWordUnit, IsQuoteOrBracket
-//   ForEachGapAndWord, ForEachWordSpan, ForEachWord
-//   BetweenDigits, TouchesLetter, IsSurrogatePairAt
+//   NextWordSpan, ForEachWord
+//   BetweenDigits, TouchesLetter, IsSurrogate, IsSurrogatePairAt
 //   IsSpace, IsPunct (the C library's classes, in the process's locale)
 //   LowerChar, LowerText, TrimText (the library's one case fold and trim)
 //   AppendSpaced
@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "tarnwick_helper.h"
 
@@ -47,35 +48,32 @@ inline bool IsWordUnit(char16_t c) {
   return IsLetter(c) || IsAsciiDigit(c) || (c >= 0x0300 && c <= 0x036F);
 }
 
-// One pass over the whole words (runs of IsWordUnit) of `text`, in text
-// order: each unit between them goes to on_gap(unit), each word's span to
-// on_word(begin, end).
-template <typename OnGap, typename OnWord>
-void ForEachGapAndWord(std::u16string_view text, OnGap&& on_gap, OnWord&& on_word) {
+// The first whole word (a run of IsWordUnit) at or after `from`, as its
+// [begin, end); both are text.size() when there is none.
+inline std::pair<std::size_t, std::size_t> NextWordSpan(std::u16string_view text,
+                                                        std::size_t from) {
+  while (from < text.size() && !IsWordUnit(text[from])) ++from;
+  std::size_t end = from;
+  while (end < text.size() && IsWordUnit(text[end])) ++end;
+  return {from, end};
+}
+
+// One pass over the whole words of `text`: the units between them are
+// copied to `out`, and each word's span goes to on_word(begin, end), in text
+// order, to write what stands for it.
+template <typename OnWord>
+void ForEachWord(std::u16string_view text, std::u16string& out, OnWord&& on_word) {
   std::size_t i = 0;
   while (i < text.size()) {
     if (!IsWordUnit(text[i])) {
-      on_gap(text[i]);
+      out.push_back(text[i]);
       ++i;
       continue;
     }
-    const std::size_t begin = i;
-    while (i < text.size() && IsWordUnit(text[i])) ++i;
-    on_word(begin, i);
+    const std::size_t end = NextWordSpan(text, i).second;
+    on_word(i, end);
+    i = end;
   }
-}
-
-// The words alone.
-template <typename OnWord>
-void ForEachWordSpan(std::u16string_view text, OnWord&& on_word) {
-  ForEachGapAndWord(text, [](char16_t) {}, on_word);
-}
-
-// The words, writing: the units between them are copied to `out`, and
-// on_word(begin, end) writes what stands for each word.
-template <typename OnWord>
-void ForEachWord(std::u16string_view text, std::u16string& out, OnWord&& on_word) {
-  ForEachGapAndWord(text, [&out](char16_t unit) { out.push_back(unit); }, on_word);
 }
 
 // Quotation marks and brackets (ASCII and typographic) that set a word or a
@@ -112,6 +110,10 @@ inline bool BetweenDigits(std::u16string_view text, std::size_t i) {
 inline bool TouchesLetter(std::u16string_view text, std::size_t i) {
   return (i > 0 && IsLetter(text[i - 1])) || (i + 1 < text.size() && IsLetter(text[i + 1]));
 }
+
+// A half of a character beyond U+FFFF: no locale folds it or counts it as a
+// space.
+inline bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // Whether text[i] and text[i + 1] are a high and a low surrogate: together
 // one character beyond U+FFFF, whose halves must never be parted.
