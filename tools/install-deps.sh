@@ -11,7 +11,7 @@ main=(cmake ninja-build g++ nlohmann-json3-dev)
 # googletest: GoogleTest's source, built by the cross compiler for the Windows
 # tests (libgtest-dev depends on it too; named for what it is used for).
 test=("${main[@]}" libgtest-dev libgmock-dev googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686
-      binutils-mingw-w64-x86-64 wine64 qemu-user g++-multilib python3 python3-pytest
+      binutils-mingw-w64-x86-64 wine64 g++-multilib python3 python3-pytest
       python3-pip python3-setuptools python3-pytest-cov
       clang-14 clang-tidy-14 libclang-rt-14-dev llvm-14 pkgconf unzip binutils-mingw-w64-i686
       espeak-ng sox)
@@ -24,7 +24,7 @@ release=("${main[@]}" g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64
 # espeak-ng: the Russian voice of the speaking stand-in engine; sox: the
 # length and the silences of what it said.
 speak=("${main[@]}" googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64
-       wine64 qemu-user python3 espeak-ng sox)
+       wine64 python3 espeak-ng sox)
 
 case "${1:-}" in
   main) wanted=("${main[@]}") ;;
@@ -56,8 +56,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The test run and the speech command also start the real 32-bit host: wine32
-# and qemu-i386 as the interpreter of 32-bit programs (it checks and only does
-# what is missing).
+# and qemu-i386 (from bookworm-backports) as the interpreter of 32-bit
+# programs (it checks and only does what is missing).
 if [ "$1" = test ] || [ "$1" = speak ]; then
   bash "$(dirname "${BASH_SOURCE[0]}")/setup-i386.sh"
 fi

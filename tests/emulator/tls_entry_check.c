@@ -15,7 +15,8 @@
 // set_thread_area is not available: no thread then sees another's base.
 //
 // Prints the number of reloads that gave another thread's base; exit status
-// 0 either way (the count is the finding), 2 when the set-up itself failed.
+// 0 when none did, 1 when one did (an emulator that cannot carry the threads
+// of a 32-bit Wine process), 2 when the set-up itself failed.
 //   tls_entry_check [shared|own [threads [rounds]]]
 #define _GNU_SOURCE
 #include <asm/ldt.h>
@@ -125,5 +126,5 @@ int main(int argc, char** argv) {
          "another thread's base\n",
          own_entries ? "an entry per thread (modify_ldt)" : "one shared slot (set_thread_area)",
          atomic_load(&foreign_reloads), atomic_load(&reloads), main_foreign, threads);
-  return 0;
+  return atomic_load(&foreign_reloads) == 0 && main_foreign == 0 ? 0 : 1;
 }

@@ -177,7 +177,7 @@ struct Engine;
 
 // The engine thread of paced audio: speakText hands it one text at a time and
 // waits until it has been spoken. One thread serves every text, started at
-// the first; the 32-bit emulator copes badly with threads that come and go.
+// the first, as an engine's own synthesis thread would.
 class PacedVoice {
  public:
   void Speak(Engine& engine, const std::string& text, std::int32_t index);

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Longer runs of the speech loop's tests than the test command's: typing
-# storms of many utterances (with and without a crash and a hang) and the
-# other speech tests against the x86_64 host, and read-all of many
-# utterances (with a crash and a hang) against the real 32-bit host, where a
-# test that fails is repeated once (tests/emulator/README.md). Every rule is
-# checked on every event. Run after the native, win64 and win32 builds.
+# storms of many utterances (with and without a crash and a hang), read-all
+# of many utterances (with a crash and a hang) and the other speech tests
+# against the x86_64 host, then the storms and read-all against the real
+# 32-bit host. Every rule is checked on every event. Run after the native,
+# win64 and win32 builds.
 #   bash python/tests/host/soak.sh [storm utterances, default 20000] [read-all utterances, default 100]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
@@ -22,11 +22,10 @@ echo "== x86_64 host: storms of $storm utterances, read-all of $read_all"
 TARNWICK_WINE_ROOT=$win64/tests/python/soak \
   /usr/bin/python3 -m pytest -q --durations=0 "$root/python/tests/host/test_speech.py"
 
-echo "== i686 host: read-all of $read_all"
+echo "== i686 host: storms of $storm utterances, read-all of $read_all"
 TARNWICK_WINE_ROOT=$win64/tests/python/soak_i686 \
 TARNWICK_TEST_HOST=$win32/brivox_trel/brivox_trel.exe \
 TARNWICK_TEST_ENGINE=$win32/tests/host_e2e/engine/brivox_trel.dll \
 TARNWICK_TEST_ENGINE_WITHOUT_SET_VOLUME=$win32/tests/host_e2e/engine_without_set_volume/brivox_trel.dll \
-  /usr/bin/python3 "$root/tests/python/run_repeating_failures.py" \
-  "$win64/tests/python/soak_i686/report.xml" "$root/python/tests/host" -q --durations=0 \
-  -k "read_all"
+  /usr/bin/python3 -m pytest -q --durations=0 "$root/python/tests/host/test_speech.py" \
+  -k both_hosts

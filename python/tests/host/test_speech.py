@@ -199,8 +199,7 @@ STORM_FAULTS = {
 }
 
 
-# Not against the 32-bit host: under the emulator its threads die or stall
-# within a few hundred commands of a storm (tests/emulator/README.md).
+@pytest.mark.both_hosts
 @pytest.mark.parametrize("fault", sorted(STORM_FAULTS))
 def test_a_typing_storm_keeps_every_rule(fault, speech_maker, profile):
     engine, count = STORM_FAULTS[fault]
