@@ -14,8 +14,8 @@ How it works.
   index of its sound in the sound table.
 - The phone strings a tree ever gives its letter are the letter's
   allowables; their probability is the leaves' mean, each leaf weighted by the
-  number of training letters it saw (1 / its least probability, which is a
-  count of one), and its cost the probability's negative log, in integers.
+  number of training letters it saw (1 / its least probability, taken for a
+  count of one), and their cost the probability's negative log, in integers.
 - The dictionary ("word" pos (((phones) stress) ...)): words of a-z only,
   capitalised ones lower-cased; one pronunciation per word: the entry whose
   pos is nil, else the first in file order. It writes contractions without
@@ -37,7 +37,7 @@ How it works.
   of the blocks' offsets serves a binary search over their first words.
 
 The output depends only on the inputs: no times, no paths beyond file names,
-no iteration over unordered sets. It costs a few seconds.
+no iteration over unordered sets, integer costs. It takes about five seconds.
 
 usage: english_pronunciations.py DICTIONARY RULES LEXICON OUTPUT [--report]
 (cmudict-0.4.out, cmu_lts_rules.scm, cmulex.scm; --report prints the counts
@@ -210,9 +210,10 @@ def without_stress(costs):
 # ------------------------------------------------------------ alignment ---
 
 # What a letter spelling phones its tree never gives it costs in the
-# fallback alignment, per phone (or for none): more than all of a word's
-# likely spellings together, so the fewest phones go astray.
-UNLISTED_COST = 100000
+# fallback alignment, per phone (or for none): more than the allowables of
+# any word together (the dearest costs about 11,000, a word has at most 32
+# letters), so the fewest phones go astray.
+UNLISTED_COST = 1000000
 
 
 def align(word, phones, costs, unlisted=None):
