@@ -13,10 +13,10 @@ namespace {
 // Sounds as text: each letter's phones joined by "-" ("_" for none), vowels
 // with 1 when stressed and 0 when not, letters apart by spaces.
 std::string Spelled(const std::vector<LetterSound>& sounds) {
-  static const char* const kNames[] = {
-      "aa", "ae", "ah", "ao", "aw", "ax", "ay", "b",  "ch", "d",  "dh", "eh", "er", "ey",
-      "f",  "g",  "hh", "ih", "iy", "jh", "k",  "l",  "m",  "n",  "ng", "ow", "oy", "p",
-      "r",  "s",  "sh", "t",  "th", "uh", "uw", "v",  "w",  "y",  "z",  "zh"};
+  static const char* const kNames[] = {"aa", "ae", "ah", "ao", "aw", "ax", "ay", "b",  "ch", "d",
+                                       "dh", "eh", "er", "ey", "f",  "g",  "hh", "ih", "iy", "jh",
+                                       "k",  "l",  "m",  "n",  "ng", "ow", "oy", "p",  "r",  "s",
+                                       "sh", "t",  "th", "uh", "uw", "v",  "w",  "y",  "z",  "zh"};
   std::string text;
   for (const LetterSound& sound : sounds) {
     if (!text.empty()) text += ' ';
@@ -66,8 +66,7 @@ TEST(FindEnglishPronunciation, AlignsEachLetterWithWhatItSpells) {
 
 TEST(FindEnglishPronunciation, RefusesWhatTheDictionaryLacks) {
   const std::u16string words[] = {
-      u"blorptastic", u"", u"Table", u"tab1e", u"table s", u"x",
-      std::u16string(40, u'a')};
+      u"blorptastic", u"", u"Table", u"tab1e", u"table s", u"x", std::u16string(40, u'a')};
   std::vector<LetterSound> sounds(3);
   for (const auto& word : words) {
     EXPECT_FALSE(FindEnglishPronunciation(word, sounds));
