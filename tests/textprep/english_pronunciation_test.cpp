@@ -101,20 +101,50 @@ TEST(PredictEnglishPronunciation, GivesEveryLetterASound) {
   EXPECT_EQ(sounds.size(), long_word.size());
 }
 
+// The words of the dictionary the tables were made from, lower-cased, those
+// of a-z alone.
+std::vector<std::u16string> DictionaryWords() {
+  std::ifstream dictionary(TARNWICK_CMU_DICTIONARY);
+  std::vector<std::u16string> words;
+  for (std::string line; std::getline(dictionary, line);) {
+    const std::size_t end = line.find('"', 2);
+    if (line.rfind("(\"", 0) != 0 || end == std::string::npos) continue;
+    std::u16string word;
+    for (std::size_t i = 2; i < end; ++i) {
+      const char c = line[i] >= 'A' && line[i] <= 'Z' ? line[i] - 'A' + 'a' : line[i];
+      word += c >= 'a' && c <= 'z' ? c : u'?';
+    }
+    if (word.find(u'?') == std::u16string::npos) words.push_back(word);
+  }
+  return words;
+}
+
+// All but the few entries that admit no alignment (21, such as "x" as eh k s).
+TEST(FindEnglishPronunciation, FindsTheDictionarysWords) {
+  const std::vector<std::u16string> words = DictionaryWords();
+  ASSERT_GT(words.size(), 100000u) << TARNWICK_CMU_DICTIONARY;
+  std::vector<LetterSound> sounds;
+  std::size_t missing = 0;
+  for (const auto& word : words) {
+    if (!FindEnglishPronunciation(word, sounds)) {
+      ++missing;
+    } else {
+      EXPECT_EQ(sounds.size(), word.size());
+    }
+  }
+  EXPECT_LT(missing, 30u);
+}
+
 // The rules file reports 89.57% of the letters of the words held out of its
 // training predicted right; every tenth word of the dictionary, nine in ten
 // of them trained on, should do a little better.
 TEST(PredictEnglishPronunciation, AgreesWithTheDictionaryAsTheRulesReport) {
-  std::ifstream dictionary(TARNWICK_CMU_DICTIONARY);
-  ASSERT_TRUE(dictionary) << TARNWICK_CMU_DICTIONARY;
+  const std::vector<std::u16string> words = DictionaryWords();
   std::vector<LetterSound> found, predicted;
-  std::size_t entries = 0, letters = 0, right = 0;
-  for (std::string line; std::getline(dictionary, line);) {
-    const std::size_t end = line.find('"', 2);
-    if (line.rfind("(\"", 0) != 0 || end == std::string::npos || entries++ % 10 != 0) continue;
-    const std::u16string word(line.begin() + 2, line.begin() + static_cast<std::ptrdiff_t>(end));
-    if (!FindEnglishPronunciation(word, found)) continue;
-    PredictEnglishPronunciation(word, predicted);
+  std::size_t letters = 0, right = 0;
+  for (std::size_t w = 0; w < words.size(); w += 10) {
+    if (!FindEnglishPronunciation(words[w], found)) continue;
+    PredictEnglishPronunciation(words[w], predicted);
     ASSERT_EQ(predicted.size(), found.size());
     for (std::size_t i = 0; i < found.size(); ++i) right += found[i] == predicted[i];
     letters += found.size();
