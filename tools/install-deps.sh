@@ -7,7 +7,9 @@
 #   install-deps.sh speak  text to speech through the 32-bit host (tools/speak.sh)
 set -euo pipefail
 
-main=(cmake ninja-build g++ nlohmann-json3-dev)
+# festlex-cmu, python3: the library's English pronunciations, which a Python
+# script writes at build time from the CMU dictionary's files.
+main=(cmake ninja-build g++ nlohmann-json3-dev festlex-cmu python3)
 # googletest: GoogleTest's source, built by the cross compiler for the Windows
 # tests (libgtest-dev depends on it too; named for what it is used for).
 test=("${main[@]}" libgtest-dev libgmock-dev googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686

@@ -1,7 +1,7 @@
 """Writes the third-party notice of the shipped Windows files: the components
-whose code was compiled or linked into each of them, the files of each that
-went in, and the copyright and licence terms of the Debian packages that
-provided them.
+whose code or data was compiled or linked into each of them, the files of
+each that went in, and the copyright and licence terms of the Debian packages
+that provided them.
 
 How it works. The link map ld wrote of each shipped file (link_maps/ in its
 build folder, see cmake/shipped_binaries.cmake) names the object files the
@@ -9,10 +9,13 @@ link loaded and the archives it took members from; those outside the
 project's source and build folders are third-party. For the project's own
 objects (loaded, or members of the project's archives), ninja's dependency
 log names the headers they included; those outside the project count too,
-since a header-only library shows nowhere else. dpkg names the package that
-installed each of these files. The notice lists them by shipped file and
-component (Debian source package), then reproduces the copyright file of
-every package involved, then every licence text under
+since a header-only library shows nowhere else. Where a source of theirs was
+generated, ninja's build graph names the inputs of the step that wrote it:
+those outside the project are data compiled in (the tables of English
+pronunciations are made from the CMU dictionary's files). dpkg names the
+package that installed each of these files. The notice lists them by shipped
+file and component (Debian source package), then reproduces the copyright
+file of every package involved, then every licence text under
 /usr/share/common-licenses those files refer to, which a Windows user lacks.
 A file that no package owns, or a build folder without the dependency log
 of an object, stops it: nothing compiled in goes unaccounted for. It costs
@@ -65,19 +68,25 @@ class BuildFolder:
             raise NoticeError(f"{self.folder}: ninja -t {arguments[0]}: {result.stderr.strip()}")
         return result.stdout
 
-    def archive_objects(self, archive, members):
-        """The project's objects that ninja put into ARCHIVE under the names
-        MEMBERS (an archive member is named by its object's file name)."""
-        relative = os.path.relpath(archive, self.folder)
+    def explicit_inputs(self, paths):
+        """The explicit inputs of the build steps that make PATHS (not the
+        implicit or order-only ones), as paths of this machine."""
         inputs, reading = [], False
-        for line in self.ninja("query", relative).splitlines():
+        relative = [os.path.relpath(path, self.folder) for path in paths]
+        for line in self.ninja("query", *relative).splitlines():
             if line.startswith("  input:"):
                 reading = True
             elif not line.startswith("    "):
                 reading = False
             elif reading and not line.lstrip().startswith("|"):
-                inputs.append(line.strip())
-        found = [self.resolve(path) for path in inputs if os.path.basename(path) in members]
+                inputs.append(self.resolve(line.strip()))
+        return inputs
+
+    def archive_objects(self, archive, members):
+        """The project's objects that ninja put into ARCHIVE under the names
+        MEMBERS (an archive member is named by its object's file name)."""
+        inputs = self.explicit_inputs([archive])
+        found = [path for path in inputs if os.path.basename(path) in members]
         missing = set(members) - {os.path.basename(path) for path in found}
         if missing:
             raise NoticeError(f"{archive}: ninja names no object for the members "
@@ -103,9 +112,26 @@ class BuildFolder:
                     headers.add(path)
         return headers
 
+    def generated_from(self, objects):
+        """The files outside the project that the sources of OBJECTS were
+        made from, through any number of build steps in the build folder."""
+        found, seen, pending = set(), set(), list(objects)
+        while pending:
+            made = []
+            for path in self.explicit_inputs(pending):
+                if path in seen:
+                    continue
+                seen.add(path)
+                if not self.is_project_file(path):
+                    found.add(path)
+                elif path.startswith(self.folder + os.sep):
+                    made.append(path)
+            pending = made
+        return found
+
     def third_party_files(self, shipped_file):
-        """(library files, headers): the files outside the project that went
-        into SHIPPED_FILE, as paths of this machine."""
+        """(library files, headers, data files): the files outside the
+        project that went into SHIPPED_FILE, as paths of this machine."""
         map_path = os.path.join(self.folder, "link_maps", shipped_file + ".map")
         try:
             with open(map_path, encoding="utf-8", errors="replace") as map_file:
@@ -129,7 +155,8 @@ class BuildFolder:
         for archive, members in archives.items():
             if self.is_project_file(archive):
                 own_objects += self.archive_objects(archive, members)
-        return libraries, self.included_headers(own_objects)
+        data = self.generated_from(own_objects) if own_objects else set()
+        return libraries, self.included_headers(own_objects), data
 
 
 def package_owners(paths):
@@ -177,23 +204,24 @@ Third-party components in the shipped files
 {rule}
 
 The shipped programs and library are linked statically: besides this
-project's own code they hold code of the components below, as the Debian
-packages of the machine that built them provided it. First, for each file,
-the library files of each component that its link used and the number of
-that component's headers its own code included; then the copyright and
-licence terms of each component, as its Debian packages state them; last,
-the licence texts those terms refer to.
+project's own code they hold code and data of the components below, as the
+Debian packages of the machine that built them provided it. First, for each
+file, the library files of each component that its link used, the data files
+of each that its code was generated from (converted to tables) and the
+number of that component's headers its own code included; then the
+copyright and licence terms of each component, as its Debian packages state
+them; last, the licence texts those terms refer to.
 """.format(rule=_RULE)
 
 
 def shipped_file_lines(shipped, component_of):
     """What each shipped file holds, by component."""
     lines = []
-    for name, libraries, headers in shipped:
+    for name, libraries, headers, data in shipped:
         lines += ["", name]
-        for component in sorted({component_of[path] for path in libraries | headers}):
+        for component in sorted({component_of[path] for path in libraries | headers | data}):
             lines.append(f"  {component}")
-            lines += [f"    {path}" for path in sorted(libraries)
+            lines += [f"    {path}" for path in sorted(libraries | data)
                       if component_of[path] == component]
             count = sum(component_of[path] == component for path in headers)
             if count:
@@ -237,7 +265,7 @@ def licence_lines(names):
 
 
 def write_notice(output, shipped, owners, details):
-    """SHIPPED: [(file, libraries, headers)], listed in that order."""
+    """SHIPPED: [(file, libraries, headers, data)], listed in that order."""
     component_of = {path: details[package][1] for path, package in owners.items()}
     components = collections.defaultdict(set)  # source package: its binary packages
     for package in owners.values():
@@ -261,9 +289,9 @@ def main(argv):
         shipped = []
         for argument in argv[3:]:
             name, folder = argument.split("=", 1)
-            libraries, headers = BuildFolder(folder, source).third_party_files(name)
-            shipped.append((name, libraries, headers))
-        owners = package_owners(set().union(*(files | headers for _, files, headers in shipped)))
+            shipped.append((name, *BuildFolder(folder, source).third_party_files(name)))
+        owners = package_owners(set().union(*(files | headers | data
+                                              for _, files, headers, data in shipped)))
         write_notice(output, shipped, owners, package_details(set(owners.values())))
     except NoticeError as error:
         sys.exit(f"third_party_notices.py: {error}")

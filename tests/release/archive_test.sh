@@ -5,10 +5,11 @@
 # building machine; each binary is of its architecture, imports only system
 # DLLs, is stripped and names its file in the symbols archive, which holds
 # the debug information of the project's code; the third-party notice names
-# every library file the links used; the DLL exports what it should; the
-# version is one everywhere (check_versions.sh); and under wine64 the DLL
-# passes the DLL check, the tool runs from the unpacked folder, and the
-# 32-bit host starts from it and names the engine it lacks.
+# every library file the links used and the data compiled in; the DLL
+# exports what it should; the version is one everywhere (check_versions.sh);
+# and under wine64 the DLL passes the DLL check, the tool runs from the
+# unpacked folder, and the 32-bit host starts from it and names the engine it
+# lacks.
 #
 # Usage: archive_test.sh WIN64_BUILD WIN32_BUILD
 set -euo pipefail
@@ -100,8 +101,9 @@ done
 
 # The notice names, under each binary, every archive its link took members
 # from and every object file it loaded from outside the project, as the link
-# map tells them, and the JSON library its code includes; and it holds the
-# licence texts of the three components.
+# map tells them, and the JSON library its code includes; under the DLL, the
+# CMU dictionary's files its English pronunciations were made from; and it
+# holds the licence texts of the four components.
 notice=$files/THIRD_PARTY_NOTICES.txt
 for entry in "Tarnwick_helper.dll:$win64" "tarnwick_cli.exe:$win64" "brivox_trel.exe:$win32"; do
   file=${entry%%:*} build=${entry#*:}
@@ -120,9 +122,15 @@ for entry in "Tarnwick_helper.dll:$win64" "tarnwick_cli.exe:$win64" "brivox_trel
   [[ $count -gt 0 ]] || faults+=("$map names no library file from outside the project")
   grep -qx "nlohmann-json3" <<< "$named" ||
     faults+=("THIRD_PARTY_NOTICES.txt does not name the JSON library under $file")
+  [[ $file == Tarnwick_helper.dll ]] || continue
+  for data in cmudict-0.4.out cmu_lts_rules.scm; do
+    grep -qx "/usr/share/festival/dicts/cmu/$data" <<< "$named" ||
+      faults+=("THIRD_PARTY_NOTICES.txt does not name the CMU dictionary's $data under $file")
+  done
 done
 for text in "GCC RUNTIME LIBRARY EXCEPTION" "Files: mingw-w64-libraries/winpthreads/*" \
-            "Upstream-Name: nlohmann-json" "GNU GENERAL PUBLIC LICENSE"; do
+            "Upstream-Name: nlohmann-json" "GNU GENERAL PUBLIC LICENSE" \
+            "Centre for Speech Technology Research"; do
   grep -qF "$text" "$notice" || faults+=("THIRD_PARTY_NOTICES.txt lacks \"$text\"")
 done
 

@@ -4,7 +4,8 @@
 # modes; compare_archives.py finds nothing between those, and names the
 # entry, the first differing byte, its PE section and both regions when one
 # byte of a Windows program differs; third_party_notices.py refuses a link
-# map that names a library no Debian package owns.
+# map that names a library no Debian package owns, and an object whose
+# source was generated from a file no package owns.
 #
 # Usage: release_tools_test.sh PE_PROGRAM
 set -euo pipefail
@@ -66,6 +67,31 @@ status=0
 python3 "$root/tools/third_party_notices.py" "$work/source" notice.txt "program.exe=$work/build" \
   2> notice.log || status=$?
 wanted="third_party_notices.py: no Debian package owns $work/elsewhere/libstray.a: its licence"
+wanted+=" cannot be named"
+[[ $status -ne 0 && $(cat notice.log) == "$wanted" && ! -e notice.txt ]] ||
+  fail "third_party_notices.py (status $status) says \"$(cat notice.log)\", not \"$wanted\""
+
+# An object compiled from a source that a build step wrote from a file no
+# package owns: ninja's build graph names the file.
+mkdir -p generated/link_maps
+cat > generated/build.ninja <<NINJA
+rule generate
+  command = cp \$in \$out
+rule compile
+  command = cp \$in \$out && printf '%s:\\n' \$out > \$out.d
+  depfile = \$out.d
+  deps = gcc
+build table.cpp: generate $work/elsewhere/table.txt
+build table.o: compile table.cpp
+NINJA
+printf 'data\n' > elsewhere/table.txt
+ninja -C generated table.o >/dev/null
+printf '%s\n' "Archive member included to satisfy reference by file (symbol)" "" \
+  "Discarded input sections" "" "LOAD table.o" > generated/link_maps/program.exe.map
+status=0
+python3 "$root/tools/third_party_notices.py" "$work/source" notice.txt \
+  "program.exe=$work/generated" 2> notice.log || status=$?
+wanted="third_party_notices.py: no Debian package owns $work/elsewhere/table.txt: its licence"
 wanted+=" cannot be named"
 [[ $status -ne 0 && $(cat notice.log) == "$wanted" && ! -e notice.txt ]] ||
   fail "third_party_notices.py (status $status) says \"$(cat notice.log)\", not \"$wanted\""
