@@ -315,6 +315,16 @@ struct AcronymRule {
   bool spell = true;
 };
 
+// An entry of the currency list: a sign and the forms of its name after a
+// number ending in 1 (but 11), in 2-4 (but 12-14), and in anything else; a
+// fraction takes the form after 2.
+struct CurrencyEntry {
+  std::u16string sign;
+  std::u16string one;
+  std::u16string few;
+  std::u16string many;
+};
+
 struct Profile {
   std::uint32_t spell_consonant_words = 1;
   bool dictionary_first = false;
@@ -333,6 +343,16 @@ struct Profile {
   bool spell_acronyms = false;
   std::vector<TextPair> words;  // whole words and their readings
   std::vector<AcronymRule> acronyms;
+  // English words read by their pronunciation, from the built-in
+  // pronunciation dictionary or its letter-to-sound rules.
+  bool read_english = false;
+  // camelCase and PascalCase words read as their words.
+  bool split_code_names = false;
+  // Numbers with two or more dots (versions, addresses) read with "точка".
+  bool read_dotted_numbers = false;
+  std::vector<TextPair> file_extensions;    // extension, its reading after the dot
+  std::vector<CurrencyEntry> currencies;    // a sign before or after a number
+  std::vector<TextPair> year_prepositions;  // preposition, "г." after it and a year
 };
 
 // One piece of a cut text and the pause that follows it.

@@ -34,6 +34,9 @@ enum class CauseList : std::uint8_t {
   kPostpositions,
   kWords,
   kAcronyms,
+  kFileExtensions,
+  kCurrencies,
+  kYearPrepositions,
 };
 
 // The built-in rules.
@@ -52,6 +55,10 @@ enum class Rule : std::uint8_t {
   kCharacterSpelling,
   kStressMark,
   kAcronymSpelling,
+  kEnglishDictionary,
+  kEnglishRules,
+  kCodeName,
+  kDottedNumber,
 };
 
 struct Cause {

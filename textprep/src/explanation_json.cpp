@@ -118,6 +118,9 @@ void WriteCause(JsonWriter& json, const Cause& cause, const WorkingProfile& w) {
       WriteEntry(json, word, found != w.acronyms.end() && found->second ? u"spell" : u"read");
       break;
     }
+    case CauseList::kFileExtensions:
+    case CauseList::kCurrencies:
+    case CauseList::kYearPrepositions:
     case CauseList::kRule:
       break;
   }
@@ -156,6 +159,14 @@ std::string_view RuleName(Rule rule) {
       return "stress mark";
     case Rule::kAcronymSpelling:
       return "acronym spelling";
+    case Rule::kEnglishDictionary:
+      return "English dictionary";
+    case Rule::kEnglishRules:
+      return "English letter-to-sound rules";
+    case Rule::kCodeName:
+      return "name in code";
+    case Rule::kDottedNumber:
+      return "dotted number";
   }
   return "entry";
 }
@@ -182,6 +193,12 @@ std::string_view ListName(CauseList list) {
       return "words";
     case CauseList::kAcronyms:
       return "acronyms";
+    case CauseList::kFileExtensions:
+      return "file_extensions";
+    case CauseList::kCurrencies:
+      return "currencies";
+    case CauseList::kYearPrepositions:
+      return "year_prepositions";
   }
   return "rule";
 }
