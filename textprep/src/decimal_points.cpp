@@ -7,7 +7,7 @@ namespace {
 
 // "." and "," stand for their spoken names; any other setting is the word.
 std::u16string_view DecimalPointWord(std::u16string_view setting) {
-  if (setting == u".") return u"точка";
+  if (setting == u".") return kDotReading;
   if (setting == u",") return u"запятая";
   return setting;
 }

@@ -89,12 +89,34 @@ const std::u16string* SingleCharacterReading(std::u16string_view text, const Wor
   return reading.empty() ? nullptr : &reading;
 }
 
+// Readings of notations that other steps would take apart: a currency
+// sign before its number (before the character readings, which read a sign
+// in place), "г." after a preposition and the dot of a file name (before the
+// dictionary, whose entries read "г." and a domain's dot otherwise).
 template <typename Observer>
-void RunMainPath(const WorkingProfile& w, Steps<Observer>& step) {
+void RunNotationSteps(const WorkingProfile& w, Steps<Observer>& step) {
+  if (!w.currencies.empty()) {
+    step("ReadCurrencySigns", ReadCurrencySigns(step.Text(), w, step.Spare(), step.Edits()));
+  }
   step("ApplyCharacterReadings",
        ApplyCharacterReadings(step.Text(), w, false, step.Spare(), step.Edits()));
+  if (!w.year_prepositions.empty()) {
+    step("ReadYearPrepositions", ReadYearPrepositions(step.Text(), w, step.Spare(), step.Edits()));
+  }
+  if (!w.file_extensions.empty()) {
+    step("ReadFileExtensions", ReadFileExtensions(step.Text(), w, step.Spare(), step.Edits()));
+  }
+}
+
+template <typename Observer>
+void RunMainPath(const WorkingProfile& w, Steps<Observer>& step) {
+  RunNotationSteps(w, step);
   if (w.use_dictionary && w.dictionary_first) {
     step("ApplyDictionary", ApplyDictionary(step.Text(), w.dictionary, step.Spare(), step.Edits()));
+  }
+  // Before the word list, so that it reads each part of a name in code.
+  if (w.split_code_names) {
+    step("SplitCodeNames", SplitCodeNames(step.Text(), w, step.Spare(), step.Edits()));
   }
   // Known words go before every Latin step, so none of them is read letter
   // by letter or transliterated; the new steps run only when the profile asks.
@@ -115,10 +137,20 @@ void RunMainPath(const WorkingProfile& w, Steps<Observer>& step) {
   if (w.use_dictionary && !w.dictionary_first) {
     step("ApplyDictionary", ApplyDictionary(step.Text(), w.dictionary, step.Spare(), step.Edits()));
   }
+  // After the dictionary, whose entries read dates.
+  if (w.read_dotted_numbers) {
+    step("ReadDottedNumbers", ReadDottedNumbers(step.Text(), step.Spare(), step.Edits()));
+  }
   step("ReadDecimalPoints",
        ReadDecimalPoints(step.Text(), w.decimal_point, step.Spare(), step.Edits()));
   step("ApplyTextSymbolReadings",
        ApplyTextSymbolReadings(step.Text(), w, step.Spare(), step.Edits()));
+  // After every step that decides about a Latin word (the word list, the
+  // acronyms, the dictionary), and after the text symbols, which would read
+  // the "+" of a stress mark at a word's start.
+  if (w.read_english) {
+    step("ReadEnglishWords", ReadEnglishWords(step.Text(), step.Spare(), step.Edits()));
+  }
   step("ReadIsolatedLatinLetters",
        ReadIsolatedLatinLetters(step.Text(), w.letters, step.Spare(), step.Edits()));
   step("TransliterateLatin", TransliterateLatin(step.Text(), w.latin, step.Spare(), step.Edits()));

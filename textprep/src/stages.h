@@ -9,10 +9,11 @@
 // inline, so that the compiler inlines them into the plain instance as it
 // did when it was the only caller.
 //
-//   NormalizeSanitizedSeparators,
-//   ApplyCharacterReadings, ApplyDictionary, ApplyWordReadings, JoinAdpositions,
-//   ReadIsolatedLetters, SpellAcronyms, SpellConsonantWords, ReadDecimalPoints,
-//   ApplyTextSymbolReadings, ReadIsolatedLatinLetters, TransliterateLatin,
+//   NormalizeSanitizedSeparators, ReadCurrencySigns,
+//   ApplyCharacterReadings, ReadYearPrepositions, ReadFileExtensions, ApplyDictionary,
+//   SplitCodeNames, ApplyWordReadings, JoinAdpositions, ReadIsolatedLetters, SpellAcronyms,
+//   SpellConsonantWords, ReadDottedNumbers, ReadDecimalPoints, ApplyTextSymbolReadings,
+//   ReadEnglishWords, ReadIsolatedLatinLetters, TransliterateLatin,
 //   SpellCharacters, ConvertStressMarks
 #ifndef TARNWICK_HELPER_STAGES_H_
 #define TARNWICK_HELPER_STAGES_H_
@@ -35,6 +36,39 @@ namespace tarnwick_helper {
 template <typename Edits = NoEdits>
 std::u16string NormalizeSanitizedSeparators(std::u16string_view text, std::u16string out = {},
                                             Edits edits = {});
+
+// A listed currency sign before or after a number is read after it, in the
+// form the number asks.
+template <typename Edits = NoEdits>
+std::u16string ReadCurrencySigns(std::u16string_view text, const WorkingProfile& w,
+                                 std::u16string out = {}, Edits edits = {});
+
+// "г." after a listed preposition and a year is read in the case the
+// preposition asks.
+template <typename Edits = NoEdits>
+std::u16string ReadYearPrepositions(std::u16string_view text, const WorkingProfile& w,
+                                    std::u16string out = {}, Edits edits = {});
+
+// A dot before a listed file extension is read "точка" and the extension by
+// its reading.
+template <typename Edits = NoEdits>
+std::u16string ReadFileExtensions(std::u16string_view text, const WorkingProfile& w,
+                                  std::u16string out = {}, Edits edits = {});
+
+// camelCase and PascalCase words are cut into their words.
+template <typename Edits = NoEdits>
+std::u16string SplitCodeNames(std::u16string_view text, const WorkingProfile& w,
+                              std::u16string out = {}, Edits edits = {});
+
+// Numbers with two or more dots are read with "точка" between their parts.
+template <typename Edits = NoEdits>
+std::u16string ReadDottedNumbers(std::u16string_view text, std::u16string out = {},
+                                 Edits edits = {});
+
+// Latin words are read as Russians say the English words.
+template <typename Edits = NoEdits>
+std::u16string ReadEnglishWords(std::u16string_view text, std::u16string out = {},
+                                Edits edits = {});
 
 // Characters with a per-character entry become one of its readings, except
 // where they belong to a web address or a number notation.

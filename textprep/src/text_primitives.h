@@ -1,6 +1,6 @@
 // The characters, classes and small text operations every stage shares.
 //
-//   kJoinMark, kCombiningAcute, kStressMark
+//   kJoinMark, kCombiningAcute, kStressMark, kDotReading
 //   IsAsciiDigit, IsLatinLetter, IsCyrillicLetter, IsLetter, IsWordUnit, IsQuoteOrBracket
 //   NextWordSpan, ForEachWord
 //   BetweenDigits, TouchesLetter, IsSurrogate, IsSurrogatePairAt
@@ -28,6 +28,10 @@ constexpr char16_t kCombiningAcute = 0x0301;
 
 // The stress mark the lexicon and the engine read, in place of the accent.
 constexpr char16_t kStressMark = u'+';
+
+// How a dot is read where it is spoken: a decimal point, between the parts
+// of a version or an address, before a file's extension.
+constexpr std::u16string_view kDotReading = u"точка";
 
 inline bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 

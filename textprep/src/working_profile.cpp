@@ -73,10 +73,36 @@ WordReadings IndexWords(const std::vector<TextPair>& words) {
   return index;
 }
 
-std::size_t LongestKey(const WordReadings& words) {
+template <typename Map>
+std::size_t LongestKey(const Map& map) {
   std::size_t longest = 0;
-  for (const auto& entry : words) longest = std::max(longest, entry.first.size());
+  for (const auto& entry : map) longest = std::max(longest, entry.first.size());
   return longest;
+}
+
+// Entries keyed by a folded word of letters and digits, the first one for
+// each key; others could never match.
+IndexedReadings IndexFolded(const std::vector<TextPair>& list) {
+  IndexedReadings index;
+  index.reserve(list.size());
+  for (std::uint32_t i = 0; i < list.size(); ++i) {
+    if (IsWordKey(list[i].key)) {
+      index.try_emplace(LowerText(list[i].key), IndexedReading{list[i].value, i});
+    }
+  }
+  return index;
+}
+
+CurrencyIndex IndexCurrencies(const std::vector<CurrencyEntry>& list) {
+  CurrencyIndex index;
+  index.reserve(list.size());
+  for (std::uint32_t i = 0; i < list.size(); ++i) {
+    const CurrencyEntry& entry = list[i];
+    if (entry.sign.size() == 1) {
+      index.try_emplace(entry.sign[0], CurrencyForms{entry.one, entry.few, entry.many, i});
+    }
+  }
+  return index;
 }
 
 AcronymRules IndexAcronyms(const std::vector<AcronymRule>& rules) {
@@ -132,6 +158,17 @@ WorkingProfile::WorkingProfile(const Profile& profile)
       words(IndexWords(profile.words)),
       longest_word(LongestKey(words)),
       acronyms(IndexAcronyms(profile.acronyms)),
+      read_english(profile.read_english),
+      split_code_names(profile.split_code_names),
+      read_dotted_numbers(profile.read_dotted_numbers),
+      file_extensions(IndexFolded(profile.file_extensions)),
+      longest_extension(LongestKey(file_extensions)),
+      currencies(IndexCurrencies(profile.currencies)),
+      year_prepositions(IndexFolded(profile.year_prepositions)),
+      longest_year_preposition(LongestKey(year_prepositions)),
+      file_extension_list(profile.file_extensions),
+      currency_list(profile.currencies),
+      year_preposition_list(profile.year_prepositions),
       entries(profile, single_latin),
       locale(FingerprintOf(profile)) {}
 

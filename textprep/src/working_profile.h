@@ -36,6 +36,22 @@ using WordReadings = std::unordered_map<std::u16string, std::u16string>;
 // Whether a listed all-capital word is spelled (true) or read (false).
 using AcronymRules = std::unordered_map<std::u16string, bool>;
 
+// A reading and the index of the list entry it comes from.
+struct IndexedReading {
+  std::u16string reading;
+  std::uint32_t index;
+};
+using IndexedReadings = std::unordered_map<std::u16string, IndexedReading>;
+
+// A currency's forms after a number, and the index of its entry.
+struct CurrencyForms {
+  std::u16string one;
+  std::u16string few;
+  std::u16string many;
+  std::uint32_t index;
+};
+using CurrencyIndex = std::unordered_map<char16_t, CurrencyForms>;
+
 struct WorkingProfile {
   explicit WorkingProfile(const Profile& profile);
   // The word sets point into this record's own lists.
@@ -79,6 +95,18 @@ struct WorkingProfile {
   WordReadings words;                            // folded whole words, first entry each
   std::size_t longest_word;                      // in units; no longer word is looked up
   AcronymRules acronyms;                         // all-capital words: true spells
+  bool read_english;
+  bool split_code_names;
+  bool read_dotted_numbers;
+  IndexedReadings file_extensions;               // folded extensions, first entry each
+  std::size_t longest_extension;
+  CurrencyIndex currencies;                      // by sign, first entry each
+  IndexedReadings year_prepositions;             // folded prepositions, first entry each
+  std::size_t longest_year_preposition;
+  // The lists as the profile has them, for explanations.
+  std::vector<TextPair> file_extension_list;
+  std::vector<CurrencyEntry> currency_list;
+  std::vector<TextPair> year_preposition_list;
   EntryIndex entries;                            // for explanations
 
   LocaleFingerprint locale;
