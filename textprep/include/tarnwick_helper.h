@@ -209,9 +209,10 @@ TARNWICK_HELPER_API void tarnwick_helper_profile_add_year_preposition(
  * document to `profile`: only the options the document gives are set, and
  * its list entries are appended, except that an entry for a key the profile
  * already holds (in dictionary, latin, single_latin, text_symbols, words,
- * acronyms and unicode, keys compared as the list compares them) takes the
- * earlier entry's place, so documents layer (the default first, then the
- * user's own, which may change, remove or reorder the default's entries).
+ * acronyms, file_extensions, currencies, year_prepositions and unicode, keys
+ * compared as the list compares them) takes the earlier entry's place, so
+ * documents layer (the default first, then the user's own, which may change,
+ * remove or reorder the default's entries).
  * strict != 0 turns warnings into errors. Errors are faults of the document;
  * warnings name entries the library would ignore. Messages are UTF-16 lines,
  * each ending in '\n', such as

@@ -21,9 +21,9 @@ bool AllOf(std::u16string_view key, Accepts accepts) {
 
 // Unicode's White_Space characters, all of them single units.
 bool IsWhiteSpace(char16_t c) {
-  return (c >= 0x0009 && c <= 0x000D) || c == 0x0020 || c == 0x0085 || c == 0x00A0 ||
-         c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-         c == 0x202F || c == 0x205F || c == 0x3000;
+  return (c >= 0x0009 && c <= 0x000D) || c == 0x0020 || c == 0x0085 || c == 0x00A0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 }  // namespace
@@ -39,8 +39,7 @@ bool IsExtensionKey(std::u16string_view extension) {
 bool IsLetterWord(std::u16string_view word) { return AllOf(word, IsLetter); }
 
 bool IsCurrencySign(std::u16string_view sign) {
-  return sign.size() == 1 && !IsLetter(sign[0]) && !IsAsciiDigit(sign[0]) &&
-         !IsWhiteSpace(sign[0]);
+  return sign.size() == 1 && !IsLetter(sign[0]) && !IsAsciiDigit(sign[0]) && !IsWhiteSpace(sign[0]);
 }
 
 bool IsAcronymWord(std::u16string_view word) {
