@@ -26,7 +26,15 @@
 //   a<word>[0x1F<how>]  add_acronym, spelled unless how starts with '0';
 //                     stored only when the word is two or more capitals of
 //                     one script
-//   A<byte>           set_spell_acronyms with the byte minus '0'
+//   A E N V<byte>     set_spell_acronyms, set_read_english, set_split_code_names,
+//                     set_read_dotted_numbers with the byte minus '0'
+//   x y<key>[0x1F<reading>]  add_file_extension, add_year_preposition;
+//                     stored only when the key is Latin letters and ASCII
+//                     digits, or Latin and Russian letters
+//   $<sign>[0x1F<one>[0x1F<few>[0x1F<many>]]]  add_currency; stored only
+//                     when the sign is one unit other than a Latin or
+//                     Russian letter, an ASCII digit or white space, and no
+//                     form is empty or missing
 //
 // Every input is also prepared explained: the same text must come out, and
 // replaying the explanation's changes on the text must give it.
@@ -64,6 +72,7 @@
 
 namespace {
 
+using tarnwick_helper::CurrencyEntry;
 using tarnwick_helper::Profile;
 using tarnwick_helper::TextPair;
 using tarnwick_helper::UnicodeEntry;
@@ -104,6 +113,25 @@ bool IsAcronymWord(const std::u16string& word) {
                               std::all_of(word.begin(), word.end(), russian));
 }
 
+// What add_file_extension, add_year_preposition and add_currency store.
+bool IsExtensionKey(const std::u16string& key) {
+  return !key.empty() && std::all_of(key.begin(), key.end(), [](char16_t c) {
+    return (c < 0x80 && model::IsLetter(c)) || model::IsDigit(c);
+  });
+}
+
+bool IsLetterWord(const std::u16string& word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), model::IsLetter);
+}
+
+bool IsCurrencySign(const std::u16string& sign) {
+  static const std::u16string kWhiteSpace =
+      u"\t\n\v\f\r \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008"
+      u"\u2009\u200A\u2028\u2029\u202F\u205F\u3000";
+  return sign.size() == 1 && !model::IsLetter(sign[0]) && !model::IsDigit(sign[0]) &&
+         kWhiteSpace.find(sign[0]) == std::u16string::npos;
+}
+
 // Splits [data, data + size) at every `mark`.
 std::vector<std::pair<const std::uint8_t*, std::size_t>> SplitBytes(const std::uint8_t* data,
                                                                     std::size_t size,
@@ -131,6 +159,42 @@ int ParseCode(const std::u16string& field) {
   }
   if (negative) value = -value;
   return static_cast<int>(static_cast<std::uint32_t>(value));
+}
+
+// The options with a set and a get function of their own, by record tag.
+struct OwnOption {
+  std::uint8_t tag;
+  void (*set)(tarnwick_helper_profile*, int);
+  int (*get)(const tarnwick_helper_profile*);
+  bool Profile::*member;
+};
+
+const OwnOption kOwnOptions[] = {
+    {'A', tarnwick_helper_profile_set_spell_acronyms, tarnwick_helper_profile_get_spell_acronyms,
+     &Profile::spell_acronyms},
+    {'E', tarnwick_helper_profile_set_read_english, tarnwick_helper_profile_get_read_english,
+     &Profile::read_english},
+    {'N', tarnwick_helper_profile_set_split_code_names,
+     tarnwick_helper_profile_get_split_code_names, &Profile::split_code_names},
+    {'V', tarnwick_helper_profile_set_read_dotted_numbers,
+     tarnwick_helper_profile_get_read_dotted_numbers, &Profile::read_dotted_numbers},
+};
+
+// Sets the option a record with `tag` names, if any, and checks that it alone
+// changed; false for a tag of another record.
+bool ApplyOwnOption(tarnwick_helper_profile* handle, std::uint8_t tag, const std::uint8_t* body,
+                    std::size_t body_size) {
+  for (const OwnOption& option : kOwnOptions) {
+    if (option.tag != tag) continue;
+    const int on = body_size == 0 ? 0 : static_cast<int>(body[0]) - '0';
+    Profile expected = Contents(handle);
+    expected.*option.member = on != 0;
+    option.set(handle, on);
+    FUZZ_CHECK(SameProfile(Contents(handle), expected));
+    FUZZ_CHECK(option.get(handle) == (on != 0 ? 1 : 0));
+    return true;
+  }
+  return false;
 }
 
 // Applies one record to the profile through the C functions, and checks that
@@ -162,13 +226,7 @@ void ApplyRecord(tarnwick_helper_profile* handle, const std::uint8_t* data, std:
                p.join_postpositions_to_numbers == (v[5] != 0));
     return;
   }
-  if (tag == 'A') {
-    const int on = body_size == 0 ? 0 : static_cast<int>(body[0]) - '0';
-    tarnwick_helper_profile_set_spell_acronyms(handle, on);
-    FUZZ_CHECK(Contents(handle).spell_acronyms == (on != 0));
-    FUZZ_CHECK(tarnwick_helper_profile_get_spell_acronyms(handle) == (on != 0 ? 1 : 0));
-    return;
-  }
+  if (ApplyOwnOption(handle, tag, body, body_size)) return;
   if (tag == 'c') {
     tarnwick_helper_profile_clear(handle);
     FUZZ_CHECK(SameProfile(Contents(handle), Profile()));
@@ -282,6 +340,30 @@ void ApplyRecord(tarnwick_helper_profile* handle, const std::uint8_t* data, std:
       add_pair(&Profile::words, arg(0) != nullptr && IsWordKey(stored(0)),
                tarnwick_helper_profile_add_word);
       break;
+    case 'x':
+      add_pair(&Profile::file_extensions, IsExtensionKey(stored(0)),
+               tarnwick_helper_profile_add_file_extension);
+      break;
+    case 'y':
+      add_pair(&Profile::year_prepositions, IsLetterWord(stored(0)),
+               tarnwick_helper_profile_add_year_preposition);
+      break;
+    case '$': {
+      const bool accepted = IsCurrencySign(stored(0)) && !stored(1).empty() &&
+                            !stored(2).empty() && !stored(3).empty();
+      const std::size_t before =
+          handle->shared.Inspect([](const Profile& p) { return p.currencies.size(); });
+      tarnwick_helper_profile_add_currency(handle, arg(0), arg(1), arg(2), arg(3));
+      handle->shared.Inspect([&](const Profile& p) {
+        FUZZ_CHECK(p.currencies.size() == before + (accepted ? 1 : 0));
+        if (accepted) {
+          const CurrencyEntry& e = p.currencies.back();
+          FUZZ_CHECK(e.sign == stored(0) && e.one == stored(1) && e.few == stored(2) &&
+                     e.many == stored(3));
+        }
+      });
+      break;
+    }
     case 'a': {
       const bool accepted = arg(0) != nullptr && IsAcronymWord(stored(0));
       const bool spell = fields.size() < 2 || fields[1].empty() || fields[1][0] != u'0';
@@ -367,9 +449,13 @@ bool KeepsPairsWhole(const Profile& p) {
       return false;
     }
   }
+  for (const CurrencyEntry& e : p.currencies) {
+    if (!words_ok({e.sign, e.one, e.few, e.many})) return false;
+  }
   return IsWellFormedUtf16(p.decimal_point) && words_ok(p.prepositions) &&
          words_ok(p.postpositions) && pairs_ok(p.dictionary) && pairs_ok(p.latin) &&
-         pairs_ok(p.single_latin) && pairs_ok(p.text_symbols) && pairs_ok(p.words);
+         pairs_ok(p.single_latin) && pairs_ok(p.text_symbols) && pairs_ok(p.words) &&
+         pairs_ok(p.file_extensions) && pairs_ok(p.year_prepositions);
 }
 
 // Settings that must not change the result: in single-character mode none of

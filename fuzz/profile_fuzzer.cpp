@@ -250,11 +250,15 @@ double GrowthBound(const Profile& profile, const Profile& base) {
   }
   std::size_t longest = profile.decimal_point.size();
   for (const auto* list : {&profile.latin, &profile.single_latin, &profile.text_symbols,
-                           &profile.words, &profile.dictionary}) {
+                           &profile.words, &profile.dictionary, &profile.file_extensions,
+                           &profile.year_prepositions}) {
     for (const TextPair& pair : *list) longest = std::max(longest, pair.value.size());
   }
   for (const tarnwick_helper::UnicodeEntry& e : profile.unicode) {
     longest = std::max({longest, e.in_word.size(), e.alone.size()});
+  }
+  for (const tarnwick_helper::CurrencyEntry& e : profile.currencies) {
+    longest = std::max({longest, e.one.size(), e.few.size(), e.many.size()});
   }
   const double reading = static_cast<double>(longest + 1);
   return dictionary * reading * reading;

@@ -191,6 +191,16 @@ PREPARE = {
         record("w", "e-mail", "имейл"), record("!w", "x"), record("w", "", "x"),
         record("a", "НАТО", "0"), record("a", "ООН"), record("a", "Usb", "1"), record("!a")],
         "Chrome www.x.ru, ООН и НАТО, USB PDF NASA ФСБ ОН, e-mail в США"),
+    "extensions_currencies_years": prepare_seed(0, FULL_PROFILE + [
+        record("E", "1"), record("N", "1"), record("V", "1"), record("x", "py", "пай"),
+        record("x", "PDF"), record("x", ".doc", "x"), record("!x", "x"), record("y", "в", "году"),
+        record("y", "в 2", "x"), record("$", "$", "доллар", "доллара", "долларов"),
+        record("$", "€", "евро", "", "евро"), record("$", "р", "a", "b", "c"),
+        record("$", "\u00a0", "a", "b", "c"), record("$", "£", "фунт"), record("!$", "a", "b", "c")],
+        "script.py report.PDF 4.2.1 и 172.16.254.3, $30 и 1,5€, в 2019 г., getUserName hello"),
+    "own_options_off": prepare_seed(2, [record("E", "1"), record("N", "7"), record("V", "1"),
+                                        record("E", "0"), record("A"), record("c")],
+                                    "getUserName 4.2.1"),
     "acronyms_single": prepare_seed(1, [record("A", "1"), record("w", "ab", "эй би")], "AB"),
     "long_words": prepare_seed(0, [record("w", "ab", "эй би"), record("w", "abc", "")],
                                repeat("ab abc abd ")),
@@ -222,7 +232,9 @@ PROFILE = {
     "options": profile_seed('{"options":{"spell_consonant_words":7,"dictionary_first":true,'
                             '"use_dictionary":0,"read_text_symbols":1,'
                             '"join_prepositions_to_numbers":true,'
-                            '"join_postpositions_to_numbers":false,"spell_acronyms":true}}'),
+                            '"join_postpositions_to_numbers":false,"spell_acronyms":true,'
+                            '"read_english":true,"split_code_names":1,'
+                            '"read_dotted_numbers":false}}'),
     "options_wrong": profile_seed('{"options":{"spell_consonant_words":-1,"dictionary_first":"x",'
                                   '"use_dictionary":1.5,"bogus":1},"options2":[]}'),
     "words_lists": profile_seed('{"decimal_point":",","prepositions":["в","  ",""],'
@@ -240,6 +252,23 @@ PROFILE = {
                                    '"words":[["Chrome","хром"],["e-mail","x"],["www",null]],'
                                    '"acronyms":[["НАТО","read"],["ООН","spell"],["Usb","spell"],'
                                    '["США",null],["AB","loud"]]}'),
+    "extensions_currencies_years": profile_seed(
+        '{"file_extensions":[["py","пай"],["PDF","пэ дэ эф"],[".doc","x"],["пдф","x"],'
+        '["pdf",null],["", "x"]],'
+        '"currencies":[["$","доллар","доллара","долларов"],["€","евро","","евро"],["US$","a","b","c"],'
+        '["р","a","b","c"],["\u00a0",null],["$","бакс","бакса","баксов"],["£",null],["¥",1,"b","c"],'
+        '["$","a"]],'
+        '"year_prepositions":[["в","году"],["О","годе"],["в 2019","x"],["о",null],["к",null]]}'),
+    "extensions_currencies_years_over_default": profile_seed(
+        '{"file_extensions":[["txt","тэ икс тэ"],["TXT",null],["zip","зип"]],'
+        '"currencies":[["₽","рубль","рубля","рублей"],["₽",null],["$","a","b","c"]],'
+        '"year_prepositions":[["на","году"],["с","года"]]}', default_base=True, layer=1),
+    "extensions_currencies_years_strict": profile_seed(
+        '{"file_extensions":[["py","пай","first"]],"currencies":[["$",null]],'
+        '"year_prepositions":[["в",null]]}', strict=True),
+    "extensions_currencies_years_wrong_types": profile_seed(
+        '{"file_extensions":{},"currencies":"$","year_prepositions":[["в"]],'
+        '"options":{"read_english":"on","split_code_names":[],"read_dotted_numbers":1.5}}'),
     "unicode": profile_seed('{"unicode":[{"code":37,"in_word":"процентов","alone":"процент"},'
                             '{"code":"@","alone":"собака"},{"code":"%","remove":true},'
                             '{"code":0},{"code":70000},{"code":"ab"},{"code":1.5},'
@@ -286,6 +315,12 @@ PROFILE = {
                                                    '["k0",null]]}', default_base=True, layer=1),
     "long_many_words": repeated_document('{"words":[', '["w\x1f","v"],', '["w0",null]]}',
                                          default_base=True),
+    "long_many_extensions": repeated_document('{"file_extensions":[', '["e\x1f","v"],',
+                                              '["e0",null]]}', default_base=True, layer=2),
+    "long_many_currencies": repeated_document('{"currencies":[', '["\x1f","a","b","c"],',
+                                              '["$",null]]}'),
+    "long_many_year_prepositions": repeated_document('{"year_prepositions":[', '["в\x1f","x"],',
+                                                     '["в",null]]}'),
     "long_many_unicode": repeated_document('{"unicode":[', '{"code":\x1f,"alone":"x"},',
                                            '{"code":1,"remove":true}]}', size_byte=6),
     "first_everywhere": profile_seed('{"dictionary":[["a",null,"first"],["b","c","first"],'

@@ -42,6 +42,15 @@ _SIGNATURES = {
     "tarnwick_helper_profile_set_spell_acronyms": (None, [_profile_p, ctypes.c_int]),
     "tarnwick_helper_profile_get_spell_acronyms": (ctypes.c_int, [_profile_p]),
     "tarnwick_helper_profile_add_acronym": (None, [_profile_p, _text, ctypes.c_int]),
+    "tarnwick_helper_profile_set_read_english": (None, [_profile_p, ctypes.c_int]),
+    "tarnwick_helper_profile_get_read_english": (ctypes.c_int, [_profile_p]),
+    "tarnwick_helper_profile_set_split_code_names": (None, [_profile_p, ctypes.c_int]),
+    "tarnwick_helper_profile_get_split_code_names": (ctypes.c_int, [_profile_p]),
+    "tarnwick_helper_profile_set_read_dotted_numbers": (None, [_profile_p, ctypes.c_int]),
+    "tarnwick_helper_profile_get_read_dotted_numbers": (ctypes.c_int, [_profile_p]),
+    "tarnwick_helper_profile_add_file_extension": (None, [_profile_p, _text, _text]),
+    "tarnwick_helper_profile_add_currency": (None, [_profile_p, _text, _text, _text, _text]),
+    "tarnwick_helper_profile_add_year_preposition": (None, [_profile_p, _text, _text]),
     "tarnwick_helper_prepare": (
         ctypes.c_int, [_profile_p, _text, ctypes.c_int, _out, ctypes.c_int]),
     "tarnwick_helper_prepare_explained": (

@@ -16,9 +16,17 @@ PathOrText = Union[str, "os.PathLike[str]"]
 _OPTION_NAMES = ("spell_consonant_words", "dictionary_first", "use_dictionary",
                  "read_text_symbols", "join_prepositions_to_numbers",
                  "join_postpositions_to_numbers")
+# The options with a set_ and a get_ function of their own.
+_OWN_OPTION_NAMES = ("spell_acronyms", "read_english", "split_code_names", "read_dotted_numbers")
 # The letters and digits a whole word of the word list is made of.
 _WORD_UNIT = re.compile(r"[A-Za-z0-9А-Яа-яЁё]+")
 _ACRONYM = re.compile(r"[A-Z]{2,}|[А-ЯЁ]{2,}")
+_EXTENSION = re.compile(r"[A-Za-z0-9]+")
+_LETTER_WORD = re.compile(r"[A-Za-zА-Яа-яЁё]+")
+# What a currency sign may not be: a Latin or Russian letter, an ASCII digit
+# or one of Unicode's White_Space characters, as the library decides it.
+_NOT_A_SIGN = re.compile("[A-Za-zА-Яа-яЁё0-9\t-\r \x85\xa0\u1680\u2000-\u200a"
+                         "\u2028\u2029\u202f\u205f\u3000]")
 # Loader statuses.
 _LOAD_OK, _LOAD_WARNINGS, _LOAD_ERRORS = 0, 1, 2
 # The loader's messages are the check's, plus one warning for each removal of
@@ -143,18 +151,22 @@ class Profile:
 
     # ---- options ---------------------------------------------------------
 
+    def _own_option(self, verb: str, name: str):
+        """The library's set_ or get_ function of an option that has its own."""
+        return getattr(self._library.dll, f"tarnwick_helper_profile_{verb}_{name}")
+
     def get_options(self) -> Dict[str, Union[int, bool]]:
         """The options: spell_consonant_words as an int, the rest as bools."""
         count = ctypes.c_uint()
         flags = [ctypes.c_int() for _ in range(5)]
         with self._calls.call(), self._changing:
-            # Read under the kit's own lock, so the seven come from one state.
+            # Read under the kit's own lock, so that all come from one state.
             handle = self._live()
             self._library.dll.tarnwick_helper_profile_get_options(
                 handle, ctypes.byref(count), *(ctypes.byref(flag) for flag in flags))
-            acronyms = self._library.dll.tarnwick_helper_profile_get_spell_acronyms(handle)
+            own = {name: self._own_option("get", name)(handle) == 1 for name in _OWN_OPTION_NAMES}
         values = [count.value] + [flag.value != 0 for flag in flags]
-        return dict(zip(_OPTION_NAMES, values), spell_acronyms=acronyms == 1)
+        return dict(zip(_OPTION_NAMES, values), **own)
 
     def set_options(self, *, spell_consonant_words: Optional[int] = None,
                     dictionary_first: Optional[bool] = None,
@@ -162,8 +174,14 @@ class Profile:
                     read_text_symbols: Optional[bool] = None,
                     join_prepositions_to_numbers: Optional[bool] = None,
                     join_postpositions_to_numbers: Optional[bool] = None,
-                    spell_acronyms: Optional[bool] = None) -> None:
-        """Sets the options given; the others keep their current values."""
+                    spell_acronyms: Optional[bool] = None,
+                    read_english: Optional[bool] = None,
+                    split_code_names: Optional[bool] = None,
+                    read_dotted_numbers: Optional[bool] = None) -> None:
+        """Sets the options given; the others keep their current values.
+        read_english reads a Latin word no other entry reached as the English
+        word is said, split_code_names reads getUserName as its words, and
+        read_dotted_numbers reads 4.2.1 with "точка" between its parts."""
         given = {
             "spell_consonant_words": spell_consonant_words,
             "dictionary_first": dictionary_first,
@@ -172,6 +190,8 @@ class Profile:
             "join_prepositions_to_numbers": join_prepositions_to_numbers,
             "join_postpositions_to_numbers": join_postpositions_to_numbers,
         }
+        own = {"spell_acronyms": spell_acronyms, "read_english": read_english,
+               "split_code_names": split_code_names, "read_dotted_numbers": read_dotted_numbers}
         if spell_consonant_words is not None and (
                 not isinstance(spell_consonant_words, int)
                 or not 0 <= spell_consonant_words <= 0xFFFFFFFF):
@@ -188,9 +208,9 @@ class Profile:
                 if given[name] is not None:
                     values[position] = int(given[name]) if position == 0 else int(bool(given[name]))
             self._library.dll.tarnwick_helper_profile_set_options(handle, *values)
-            if spell_acronyms is not None:
-                self._library.dll.tarnwick_helper_profile_set_spell_acronyms(
-                    handle, int(bool(spell_acronyms)))
+            for name, value in own.items():
+                if value is not None:
+                    self._own_option("set", name)(handle, int(bool(value)))
 
     def set_decimal_point(self, text: str) -> None:
         """The word for a decimal mark: "." reads "точка", "," reads "запятая",
@@ -267,6 +287,48 @@ class Profile:
             raise ValueError(f"acronym {word!r} is not two or more capitals of one script "
                              "(Latin or Russian); the library would ignore it")
         self._change("add_acronym", _utf16.to_units(word, "acronym"), 1 if spell else 0)
+
+    def add_file_extension(self, extension: str, reading: str) -> None:
+        """Reads a dot between a name and `extension` as "точка" and the
+        extension as `reading` ("script.py" with ("py", "пай") reads "script
+        точка пай"); `extension` holds only Latin letters and digits 0-9, no
+        dot, and matches without regard to case. The first entry for an
+        extension is used."""
+        _utf16.require_str(extension, "file extension")
+        if not _EXTENSION.fullmatch(extension):
+            raise ValueError(f"file extension {extension!r} holds a character that is neither a "
+                             "Latin letter nor a digit 0-9 (or is empty); the library would "
+                             "ignore it")
+        self._change("add_file_extension", _utf16.to_units(extension, "file extension"),
+                     _utf16.to_units(reading, "file extension reading"))
+
+    def add_currency(self, sign: str, one: str, few: str, many: str) -> None:
+        """Reads `sign` before or after a number after the number, in the
+        form the number asks for: `one` after 1, 21, ... (not 11), `few`
+        after 2-4, 22-24, ... (not 12-14) and after a fraction, `many` after
+        any other number. `sign` is one UTF-16 unit that is neither a Latin
+        or Russian letter, a digit 0-9 nor white space; no form is empty. The
+        first entry for a sign is used."""
+        _utf16.require_str(sign, "currency sign")
+        if _utf16.unit_count(sign) != 1 or _NOT_A_SIGN.fullmatch(sign):
+            raise ValueError(f"currency sign {sign!r} is not one UTF-16 unit other than a Latin or "
+                             "Russian letter, a digit 0-9 or white space; the library would "
+                             "ignore it")
+        forms = [self._key(form, f"currency form {name}")
+                 for form, name in ((one, "one"), (few, "few"), (many, "many"))]
+        self._change("add_currency", _utf16.to_units(sign, "currency sign"), *forms)
+
+    def add_year_preposition(self, preposition: str, reading: str) -> None:
+        """Reads "г." after `preposition` and a number as `reading` (with
+        ("в", "году"), "в 2019 г." reads "в 2019 году"); `preposition` holds
+        only Latin or Russian letters and matches without regard to case.
+        The first entry for a preposition is used."""
+        _utf16.require_str(preposition, "year preposition")
+        if not _LETTER_WORD.fullmatch(preposition):
+            raise ValueError(f"year preposition {preposition!r} holds a character that is not a "
+                             "Latin or Russian letter (or is empty); the library would ignore it")
+        self._change("add_year_preposition", _utf16.to_units(preposition, "year preposition"),
+                     _utf16.to_units(reading, "year preposition reading"))
 
     def clear(self) -> None:
         """Back to the defaults, with every list empty."""

@@ -34,6 +34,18 @@ inline bool SameAcronyms(const std::vector<tarnwick_helper::AcronymRule>& a,
   return true;
 }
 
+inline bool SameCurrencies(const std::vector<tarnwick_helper::CurrencyEntry>& a,
+                           const std::vector<tarnwick_helper::CurrencyEntry>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].sign != b[i].sign || a[i].one != b[i].one || a[i].few != b[i].few ||
+        a[i].many != b[i].many) {
+      return false;
+    }
+  }
+  return true;
+}
+
 inline bool SameProfile(const tarnwick_helper::Profile& a, const tarnwick_helper::Profile& b) {
   if (a.unicode.size() != b.unicode.size()) return false;
   for (std::size_t i = 0; i < a.unicode.size(); ++i) {
@@ -51,7 +63,12 @@ inline bool SameProfile(const tarnwick_helper::Profile& a, const tarnwick_helper
          a.postpositions == b.postpositions && SamePairs(a.dictionary, b.dictionary) &&
          SamePairs(a.latin, b.latin) && SamePairs(a.single_latin, b.single_latin) &&
          SamePairs(a.text_symbols, b.text_symbols) && a.spell_acronyms == b.spell_acronyms &&
-         SamePairs(a.words, b.words) && SameAcronyms(a.acronyms, b.acronyms);
+         SamePairs(a.words, b.words) && SameAcronyms(a.acronyms, b.acronyms) &&
+         a.read_english == b.read_english && a.split_code_names == b.split_code_names &&
+         a.read_dotted_numbers == b.read_dotted_numbers &&
+         SamePairs(a.file_extensions, b.file_extensions) &&
+         SameCurrencies(a.currencies, b.currencies) &&
+         SamePairs(a.year_prepositions, b.year_prepositions);
 }
 
 }  // namespace tarnwick_testing

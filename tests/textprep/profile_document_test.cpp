@@ -139,6 +139,67 @@ const DocumentCase kDocuments[] = {
      u"error: options.spell_acronyms: expected true, false or an integer\n"
      u"error: words: expected an array of [key, value] pairs\n"
      u"error: acronyms: expected an array of [word, \"spell\" | \"read\"] pairs\n"},
+    {R"({"file_extensions": [["pdf", "пэ дэ эф"], ["", "x"], [".py", "пай"], ["PDF", "пдф"],
+                             ["tar.gz", "x"], ["пдф", "x"], ["mp3", ""]],
+        "year_prepositions": [["в", "году"], ["В", "x"], ["в 2019", "x"], ["", "x"], ["o'", "x"]]})",
+     TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: file_extensions[1][0]: empty key\n"
+     u"warning: file_extensions[2][0]: \".py\" holds a character that is neither a Latin letter "
+     u"nor a digit, so it never matches a file extension\n"
+     u"warning: file_extensions[3][0]: \"PDF\" is also file_extensions[0], whose reading this one "
+     u"replaces\n"
+     u"warning: file_extensions[4][0]: \"tar.gz\" holds a character that is neither a Latin "
+     u"letter nor a digit, so it never matches a file extension\n"
+     u"warning: file_extensions[5][0]: \"пдф\" holds a character that is neither a Latin letter "
+     u"nor a digit, so it never matches a file extension\n"
+     u"warning: year_prepositions[1][0]: \"В\" is also year_prepositions[0], whose reading this "
+     u"one replaces\n"
+     u"warning: year_prepositions[2][0]: \"в 2019\" holds a character that is not a letter, so it "
+     u"never matches a preposition\n"
+     u"warning: year_prepositions[3][0]: empty key\n"
+     u"warning: year_prepositions[4][0]: \"o'\" holds a character that is not a letter, so it "
+     u"never matches a preposition\n"},
+    {R"({"currencies": [["$", "доллар", "доллара", "долларов"], ["", "a", "b", "c"],
+                        ["US$", "a", "b", "c"], ["р", "рубль", "рубля", "рублей"], ["5", null],
+                        [" ", "a", "b", "c"], ["\u00a0", null], ["€", "евро", "", "евро"],
+                        ["$", "бакс", "бакса", "баксов"], ["%", "", "", "x"], ["р", "", "b", "c"]]})",
+     TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: currencies[1][0]: empty key\n"
+     u"warning: currencies[2][0]: \"US$\" is not one character\n"
+     u"warning: currencies[3][0]: \"р\" is a letter or a digit, not a sign, so it never matches\n"
+     u"warning: currencies[4][0]: \"5\" is a letter or a digit, not a sign, so it never matches\n"
+     u"warning: currencies[5][0]: blank key\n"
+     u"warning: currencies[6][0]: blank key\n"
+     u"warning: currencies[7][2]: empty form\n"
+     u"warning: currencies[8][0]: \"$\" is also currencies[0], whose reading this one replaces\n"
+     u"warning: currencies[9][1]: empty form\nwarning: currencies[9][2]: empty form\n"
+     u"warning: currencies[10][0]: \"р\" is a letter or a digit, not a sign, so it never matches\n"
+     u"warning: currencies[10][1]: empty form\n"},
+    {R"({"currencies": [["$", "доллар", "доллара"], ["$", "доллар"], "$", ["$", null, null, null],
+                        [5, "a", "b", "c"], ["£", "фунт", 2, "фунтов"], ["$", "a", "b", "c", "d"]],
+        "file_extensions": [["pdf", "пэ дэ эф", "first"], ["py"]],
+        "year_prepositions": [["в", 1]]})",
+     TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: currencies[0]: expected [sign, one, few, many]\n"
+     u"error: currencies[1]: expected [sign, one, few, many]\n"
+     u"error: currencies[2]: expected [sign, one, few, many]\n"
+     u"error: currencies[3][1]: expected a string\nerror: currencies[3][2]: expected a string\n"
+     u"error: currencies[3][3]: expected a string\n"
+     u"error: currencies[4][0]: expected a string\n"
+     u"error: currencies[5][2]: expected a string\n"
+     u"error: currencies[6]: expected [sign, one, few, many]\n"
+     u"error: file_extensions[0]: expected [key, value]\n"
+     u"error: file_extensions[1]: expected [key, value]\n"
+     u"error: year_prepositions[0][1]: expected a string\n"},
+    {R"({"options": {"read_english": "yes", "split_code_names": [], "read_dotted_numbers": 1.5},
+        "file_extensions": {}, "currencies": "$", "year_prepositions": 5})",
+     TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: options.read_english: expected true, false or an integer\n"
+     u"error: options.split_code_names: expected true, false or an integer\n"
+     u"error: options.read_dotted_numbers: expected true, false or an integer\n"
+     u"error: file_extensions: expected an array of [key, value] pairs\n"
+     u"error: currencies: expected an array of [sign, one, few, many] entries\n"
+     u"error: year_prepositions: expected an array of [key, value] pairs\n"},
     {R"({"prepositionz": []})", TARNWICK_HELPER_LOAD_ERRORS,
      u"error: prepositionz: unknown member\n"},
     {R"({"a\nb": 1, "options": {"": 1, "x y": 2}, "unicode": [{"code": 65, "\"": 3}]})",
@@ -193,6 +254,17 @@ const DocumentCase kDocuments[] = {
      u"error: document: not valid JSON: number overflow parsing '1e999'\n"},
 };
 
+// The messages and status of the check alone.
+Loaded Check(const std::string& json) {
+  int size = 0;
+  tarnwick_helper_profile_check_json(json.c_str(), 0, nullptr, 0, &size);
+  std::u16string messages(static_cast<std::size_t>(std::max(size, 1)), u'\0');
+  const int status =
+      tarnwick_helper_profile_check_json(json.c_str(), 0, messages.data(), size, &size);
+  messages.resize(static_cast<std::size_t>(std::max(size, 1)) - 1);
+  return {status, messages};
+}
+
 TEST(ProfileDocument, MessagesNameThePlaceOfEveryFault) {
   for (const DocumentCase& test : kDocuments) {
     ProfileHandle profile(tarnwick_helper_profile_create());
@@ -200,9 +272,10 @@ TEST(ProfileDocument, MessagesNameThePlaceOfEveryFault) {
     EXPECT_EQ(loaded.status, test.status) << test.json;
     EXPECT_EQ(loaded.messages, test.messages)
         << test.json << "\n gave " << Printable(loaded.messages);
-    // The check alone gives the same status.
-    EXPECT_EQ(tarnwick_helper_profile_check_json(test.json, 0, nullptr, 0, nullptr), test.status)
-        << test.json;
+    // The check alone gives the same, as no document here removes anything.
+    const Loaded checked = Check(test.json);
+    EXPECT_EQ(checked.status, test.status) << test.json;
+    EXPECT_EQ(checked.messages, test.messages) << test.json;
   }
 }
 
@@ -374,6 +447,39 @@ TEST(ProfileDocument, WordsAndAcronymsLayer) {
   EXPECT_FALSE(Contents(profile).spell_acronyms);
 }
 
+// Each boolean option is set by the documents that name it, and only by
+// them: a later document that names another keeps it.
+TEST(ProfileDocument, EachBooleanOptionIsSetOnlyWhereADocumentNamesIt) {
+  const struct {
+    const char* name;
+    bool Profile::*member;
+  } options[] = {
+      {"dictionary_first", &Profile::dictionary_first},
+      {"read_text_symbols", &Profile::read_text_symbols},
+      {"join_prepositions_to_numbers", &Profile::join_prepositions_to_numbers},
+      {"join_postpositions_to_numbers", &Profile::join_postpositions_to_numbers},
+      {"spell_acronyms", &Profile::spell_acronyms},
+      {"read_english", &Profile::read_english},
+      {"split_code_names", &Profile::split_code_names},
+      {"read_dotted_numbers", &Profile::read_dotted_numbers},
+  };
+  for (const auto& option : options) {
+    const std::string name = option.name;
+    ProfileHandle profile(tarnwick_helper_profile_create());
+    ASSERT_EQ(Load(profile.get(), R"({"options": {")" + name + R"(": true}})", 0).status,
+              TARNWICK_HELPER_LOAD_OK);
+    ASSERT_EQ(Load(profile.get(), R"({"options": {"use_dictionary": 0}})", 0).status,
+              TARNWICK_HELPER_LOAD_OK);
+    Profile expected;
+    expected.use_dictionary = false;
+    expected.*option.member = true;
+    EXPECT_TRUE(tarnwick_testing::SameProfile(Contents(profile), expected)) << name;
+    ASSERT_EQ(Load(profile.get(), R"({"options": {")" + name + R"(": 0}})", 0).status,
+              TARNWICK_HELPER_LOAD_OK);
+    EXPECT_FALSE(Contents(profile).*option.member) << name;
+  }
+}
+
 // A prepared text changes with a loaded document: the compiled form is
 // dropped.
 TEST(ProfileDocument, PreparationSeesALoadedDocument) {
@@ -466,6 +572,7 @@ TEST(ProfileDocument, SchemaNamesTheMembersTheLoaderTakes) {
     if (member == "prepositions" || member == "postpositions") return {"в"};
     if (member == "unicode") return nlohmann::json::array();
     if (member == "acronyms") return nlohmann::json::array({{"AB", "spell"}});
+    if (member == "currencies") return nlohmann::json::array({{"$", "a", "b", "c"}});
     return nlohmann::json::array({{"a", "б"}});
   };
   std::size_t top = 0;
@@ -476,14 +583,14 @@ TEST(ProfileDocument, SchemaNamesTheMembersTheLoaderTakes) {
         << json;
     ++top;
   }
-  EXPECT_EQ(top, 11u);
+  EXPECT_EQ(top, 14u);
   for (const auto& [option, ignored] : options.items()) {
     const std::string json = nlohmann::json{{"options", {{option, true}}}}.dump();
     EXPECT_EQ(tarnwick_helper_profile_check_json(json.c_str(), 1, nullptr, 0, nullptr),
               TARNWICK_HELPER_LOAD_OK)
         << json;
   }
-  EXPECT_EQ(options.size(), 7u);
+  EXPECT_EQ(options.size(), 10u);
   nlohmann::json unicode_entry = nlohmann::json::object();
   for (const auto& [name, ignored] : entry.items()) {
     unicode_entry[name] = name == "remove" ? nlohmann::json(false) : nlohmann::json("x");

@@ -44,7 +44,7 @@ Loaded Load(tarnwick_helper_profile* profile, const std::string& json, const std
 }
 
 // A list of the profile as one line: "key=value|..." ("code:in_word/alone"
-// for unicode).
+// for unicode, "sign=one/few/many" for currencies).
 std::u16string Listed(const tarnwick_helper_profile* profile, const std::string& list) {
   const Profile p = tarnwick_testing::Contents(profile);
   std::u16string line;
@@ -55,10 +55,18 @@ std::u16string Listed(const tarnwick_helper_profile* profile, const std::string&
     }
     return line;
   }
-  const std::vector<TextPair>& pairs = list == "dictionary"     ? p.dictionary
-                                       : list == "latin"        ? p.latin
-                                       : list == "single_latin" ? p.single_latin
-                                                                : p.text_symbols;
+  if (list == "currencies") {
+    for (const CurrencyEntry& e : p.currencies) {
+      add(e.sign + u"=" + e.one + u"/" + e.few + u"/" + e.many);
+    }
+    return line;
+  }
+  const std::vector<TextPair>& pairs = list == "dictionary"          ? p.dictionary
+                                       : list == "latin"             ? p.latin
+                                       : list == "single_latin"      ? p.single_latin
+                                       : list == "file_extensions"   ? p.file_extensions
+                                       : list == "year_prepositions" ? p.year_prepositions
+                                                                     : p.text_symbols;
   for (const TextPair& pair : pairs) add(pair.key + u"=" + pair.value);
   return line;
 }
@@ -79,7 +87,10 @@ const char kBase[] = R"({
   "latin": [["sh", "ш"], ["ch", "ч"]],
   "single_latin": [["a", "эй"], ["b", "би"]],
   "text_symbols": [["%", "процент"], ["&", "и"]],
-  "unicode": [{"code": "№", "alone": "номер"}, {"code": "°", "alone": "градус"}]})";
+  "unicode": [{"code": "№", "alone": "номер"}, {"code": "°", "alone": "градус"}],
+  "file_extensions": [["pdf", "пэ дэ эф"], ["py", "пай"]],
+  "year_prepositions": [["в", "году"], ["о", "годе"]],
+  "currencies": [["$", "доллар", "доллара", "долларов"], ["€", "евро", "евро", "евро"]]})";
 
 struct LayerCase {
   const char* layer;
@@ -105,7 +116,30 @@ const LayerCase kLayers[] = {
     {R"({"unicode": [{"code": 176, "in_word": "градусов", "alone": "гр"}]})", "unicode",
      u"№:/номер|°:градусов/гр", TARNWICK_HELPER_LOAD_OK,
      u"note: unicode[0] of layer.json replaces unicode[1] of base.json\n"},
+    {R"({"file_extensions": [["PY", "пи вай"], ["txt", "тэ икс тэ"]]})", "file_extensions",
+     u"pdf=пэ дэ эф|PY=пи вай|txt=тэ икс тэ", TARNWICK_HELPER_LOAD_OK,
+     u"note: file_extensions[0] of layer.json replaces file_extensions[1] of base.json\n"},
+    {R"({"currencies": [["€", "евро", "евро", "евриков"], ["₽", "рубль", "рубля", "рублей"]]})",
+     "currencies", u"$=доллар/доллара/долларов|€=евро/евро/евриков|₽=рубль/рубля/рублей",
+     TARNWICK_HELPER_LOAD_OK,
+     u"note: currencies[0] of layer.json replaces currencies[1] of base.json\n"},
+    {R"({"year_prepositions": [["О", "годе"], ["в", null]]})", "year_prepositions", u"О=годе",
+     TARNWICK_HELPER_LOAD_OK,
+     u"note: year_prepositions[0] of layer.json replaces year_prepositions[1] of base.json\n"
+     u"note: year_prepositions[1] of layer.json removes year_prepositions[0] of base.json\n"},
     // Removal.
+    {R"({"currencies": [["$", null]]})", "currencies", u"€=евро/евро/евро",
+     TARNWICK_HELPER_LOAD_OK,
+     u"note: currencies[0] of layer.json removes currencies[0] of base.json\n"},
+    {R"({"file_extensions": [["PDF", null]]})", "file_extensions", u"py=пай",
+     TARNWICK_HELPER_LOAD_OK,
+     u"note: file_extensions[0] of layer.json removes file_extensions[0] of base.json\n"},
+    {R"({"currencies": [["£", null]], "file_extensions": [["doc", null]],
+        "year_prepositions": [["к", null]]})",
+     "currencies", u"$=доллар/доллара/долларов|€=евро/евро/евро", TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: currencies[0][0]: \"£\" has no earlier entry to remove\n"
+     u"warning: file_extensions[0][0]: \"doc\" has no earlier entry to remove\n"
+     u"warning: year_prepositions[0][0]: \"к\" has no earlier entry to remove\n"},
     {R"({"dictionary": [["см.", null]]})", "dictionary", u"т.е.=то есть|т.д.=так далее",
      TARNWICK_HELPER_LOAD_OK, u"note: dictionary[0] of layer.json removes dictionary[1] of base.json\n"},
     {R"({"unicode": [{"code": "№", "remove": true}, {"code": "§", "remove": false}]})", "unicode",
@@ -135,7 +169,16 @@ const LayerCase kLayers[] = {
      u"°:/градус", TARNWICK_HELPER_LOAD_WARNINGS,
      u"note: unicode[0] of layer.json replaces unicode[0] of base.json\n"
      u"warning: unicode[1].code: U+2116 is also unicode[0], whose entry this one removes\n"},
+    {R"({"currencies": [["¥", "иена", "иены", "иен"], ["¥", null], ["$", "бакс", "бакса", "баксов"],
+                        ["$", "доллар", "доллара", "долларов"]]})",
+     "currencies", u"$=доллар/доллара/долларов|€=евро/евро/евро", TARNWICK_HELPER_LOAD_WARNINGS,
+     u"warning: currencies[1][0]: \"¥\" is also currencies[0], whose entry this one removes\n"
+     u"note: currencies[2] of layer.json replaces currencies[0] of base.json\n"
+     u"warning: currencies[3][0]: \"$\" is also currencies[2], whose reading this one replaces\n"},
     // Faults of the new forms.
+    {R"({"file_extensions": [["pdf", "пдф", "first"]]})", "file_extensions",
+     u"pdf=пэ дэ эф|py=пай", TARNWICK_HELPER_LOAD_ERRORS,
+     u"error: file_extensions[0]: expected [key, value]\n"},
     {R"({"latin": [["zh", "ж", "first"]]})", "latin", u"sh=ш|ch=ч", TARNWICK_HELPER_LOAD_ERRORS,
      u"error: latin[0]: expected [key, value]\n"},
     {R"({"dictionary": [["см.", null, "first"], ["т.е.", "то", "last"]]})", "dictionary",
@@ -257,9 +300,13 @@ TEST(ProfileLayers, ALayerMeetsEntriesTheAddFunctionsRepeated) {
 // The check has no profile: it warns about a key given twice, but not about
 // a removal that would find nothing, which depends on the profile.
 TEST(ProfileLayers, TheCheckWarnsOnlyAboutTheDocument) {
-  EXPECT_EQ(tarnwick_helper_profile_check_json(R"({"dictionary": [["x", null]]})", 1, nullptr, 0,
-                                               nullptr),
-            TARNWICK_HELPER_LOAD_OK);
+  for (const char* removal :
+       {R"({"dictionary": [["x", null]]})", R"({"file_extensions": [["x", null]]})",
+        R"({"currencies": [["$", null]]})", R"({"year_prepositions": [["x", null]]})"}) {
+    EXPECT_EQ(tarnwick_helper_profile_check_json(removal, 1, nullptr, 0, nullptr),
+              TARNWICK_HELPER_LOAD_OK)
+        << removal;
+  }
   EXPECT_EQ(tarnwick_helper_profile_check_json(R"({"latin": [["x", "1"], ["X", null]]})", 0,
                                                nullptr, 0, nullptr),
             TARNWICK_HELPER_LOAD_WARNINGS);

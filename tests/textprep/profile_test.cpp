@@ -40,6 +40,12 @@ void ExpectDefaults(const Profile& p) {
   EXPECT_FALSE(p.spell_acronyms);
   EXPECT_TRUE(p.words.empty());
   EXPECT_TRUE(p.acronyms.empty());
+  EXPECT_FALSE(p.read_english);
+  EXPECT_FALSE(p.split_code_names);
+  EXPECT_FALSE(p.read_dotted_numbers);
+  EXPECT_TRUE(p.file_extensions.empty());
+  EXPECT_TRUE(p.currencies.empty());
+  EXPECT_TRUE(p.year_prepositions.empty());
 }
 
 void FillEverything(tarnwick_helper_profile* p) {
@@ -55,6 +61,12 @@ void FillEverything(tarnwick_helper_profile* p) {
   tarnwick_helper_profile_set_spell_acronyms(p, 1);
   tarnwick_helper_profile_add_word(p, u"chrome", u"хром");
   tarnwick_helper_profile_add_acronym(p, u"НАТО", 0);
+  tarnwick_helper_profile_set_read_english(p, 1);
+  tarnwick_helper_profile_set_split_code_names(p, 1);
+  tarnwick_helper_profile_set_read_dotted_numbers(p, 1);
+  tarnwick_helper_profile_add_file_extension(p, u"pdf", u"пэ дэ эф");
+  tarnwick_helper_profile_add_currency(p, u"$", u"доллар", u"доллара", u"долларов");
+  tarnwick_helper_profile_add_year_preposition(p, u"в", u"году");
 }
 
 TEST(Profile, CreatedAndClearedProfilesHoldTheDefaults) {
@@ -212,15 +224,45 @@ TEST(Profile, UnicodeEntriesNeedAPositiveCode) {
   EXPECT_EQ(entries.unicode[1].code, 0x1F600u);  // stored, though no unit matches it
 }
 
-// Only what can match a whole word is stored; the acronym option reads back
-// as 0 or 1.
+// The options with a set and a get function of their own: each reads back
+// as 0 or 1 (-1 for a null profile) and changes its own member alone.
+struct FlagFunctions {
+  const char* name;
+  void (*set)(tarnwick_helper_profile*, int);
+  int (*get)(const tarnwick_helper_profile*);
+  bool Profile::*member;
+};
+
+const FlagFunctions kFlags[] = {
+    {"spell_acronyms", tarnwick_helper_profile_set_spell_acronyms,
+     tarnwick_helper_profile_get_spell_acronyms, &Profile::spell_acronyms},
+    {"read_english", tarnwick_helper_profile_set_read_english,
+     tarnwick_helper_profile_get_read_english, &Profile::read_english},
+    {"split_code_names", tarnwick_helper_profile_set_split_code_names,
+     tarnwick_helper_profile_get_split_code_names, &Profile::split_code_names},
+    {"read_dotted_numbers", tarnwick_helper_profile_set_read_dotted_numbers,
+     tarnwick_helper_profile_get_read_dotted_numbers, &Profile::read_dotted_numbers},
+};
+
+TEST(Profile, EachOwnOptionReadsBackAndChangesOnlyItsMember) {
+  for (const FlagFunctions& flag : kFlags) {
+    auto p = NewProfile();
+    EXPECT_EQ(flag.get(p.get()), 0) << flag.name;
+    EXPECT_EQ(flag.get(nullptr), -1) << flag.name;
+    flag.set(nullptr, 1);
+    flag.set(p.get(), 5);
+    EXPECT_EQ(flag.get(p.get()), 1) << flag.name;
+    Profile expected;
+    expected.*flag.member = true;
+    EXPECT_TRUE(tarnwick_testing::SameProfile(Contents(p.get()), expected)) << flag.name;
+    flag.set(p.get(), 0);
+    EXPECT_EQ(flag.get(p.get()), 0) << flag.name;
+  }
+}
+
+// Only what can match a whole word is stored.
 TEST(Profile, WordAndAcronymEntries) {
   auto p = NewProfile();
-  EXPECT_EQ(tarnwick_helper_profile_get_spell_acronyms(p.get()), 0);
-  EXPECT_EQ(tarnwick_helper_profile_get_spell_acronyms(nullptr), -1);
-  tarnwick_helper_profile_set_spell_acronyms(p.get(), 5);
-  EXPECT_EQ(tarnwick_helper_profile_get_spell_acronyms(p.get()), 1);
-  tarnwick_helper_profile_set_spell_acronyms(nullptr, 1);
   for (const char16_t* word : {u"", u"e-mail", u" chrome", u"café"}) {
     tarnwick_helper_profile_add_word(p.get(), word, u"x");
   }
@@ -243,8 +285,82 @@ TEST(Profile, WordAndAcronymEntries) {
   EXPECT_TRUE(stored.acronyms[0].spell);
   EXPECT_EQ(stored.acronyms[1].word, u"NASA");
   EXPECT_FALSE(stored.acronyms[1].spell);
-  tarnwick_helper_profile_set_spell_acronyms(p.get(), 0);
-  EXPECT_EQ(tarnwick_helper_profile_get_spell_acronyms(p.get()), 0);
+}
+
+// The pair lists whose keys are words of some characters: a key the list
+// could never match is not stored; any other is appended, repeats included
+// (the first entry for a key is used), with a null reading stored as empty.
+struct WordPairAdds {
+  const char* name;
+  void (*add)(tarnwick_helper_profile*, const tarnwick_helper_char*, const tarnwick_helper_char*);
+  std::vector<TextPair> Profile::*list;
+  std::vector<const char16_t*> refused;
+  std::vector<const char16_t*> kept;  // the first is added with a null reading, and twice
+};
+
+const WordPairAdds kWordPairAdds[] = {
+    {"file_extensions", tarnwick_helper_profile_add_file_extension, &Profile::file_extensions,
+     {u"", u".pdf", u"tar.gz", u"pdf ", u"пдф", u"café", u"mp_3"},
+     {u"PDF", u"mp3", u"7z", u"Z"}},
+    {"year_prepositions", tarnwick_helper_profile_add_year_preposition,
+     &Profile::year_prepositions,
+     {u"", u"в 2019", u"во2", u" в", u"o'", u"pré"},
+     {u"В", u"около", u"ё", u"in"}},
+};
+
+TEST(Profile, WordPairListsStoreOnlyKeysTheyCanMatch) {
+  for (const WordPairAdds& test : kWordPairAdds) {
+    auto p = NewProfile();
+    test.add(p.get(), nullptr, u"x");
+    for (const char16_t* key : test.refused) test.add(p.get(), key, u"x");
+    std::vector<TextPair> expected{{test.kept[0], u""}};
+    test.add(p.get(), test.kept[0], nullptr);
+    for (const char16_t* key : test.kept) {
+      test.add(p.get(), key, u"чтение");
+      expected.push_back(TextPair{key, u"чтение"});
+    }
+    EXPECT_TRUE(tarnwick_testing::SamePairs(Contents(p.get()).*test.list, expected)) << test.name;
+  }
+}
+
+// A currency entry is stored only with a sign of one unit that is neither a
+// Latin or Russian letter, an ASCII digit nor white space, and three forms.
+TEST(Profile, CurrencyEntriesNeedASignAndThreeForms) {
+  struct Case {
+    const char16_t* sign;
+    const char16_t* one;
+    const char16_t* few;
+    const char16_t* many;
+    bool kept;
+  };
+  const Case cases[] = {
+      {u"$", u"доллар", u"доллара", u"долларов", true},
+      {u"$", u"бакс", u"бакса", u"баксов", true},  // appended: the first for a sign is used
+      {u"€", u"евро", u"евро", u"евро", true},
+      {u"\u0192", u"флорин", u"флорина", u"флоринов", true},  // a letter of no script read here
+      {u"%", u" ", u" ", u" ", true},
+      {nullptr, u"a", u"b", u"c", false},
+      {u"", u"a", u"b", u"c", false},
+      {u"US$", u"a", u"b", u"c", false},
+      {u"\U0001F4B5", u"a", u"b", u"c", false},  // two units
+      {u"р", u"рубль", u"рубля", u"рублей", false},
+      {u"R", u"a", u"b", u"c", false},
+      {u"5", u"a", u"b", u"c", false},
+      {u" ", u"a", u"b", u"c", false},
+      {u"\u00A0", u"a", u"b", u"c", false},
+      {u"\u3000", u"a", u"b", u"c", false},
+      {u"£", u"", u"b", u"c", false},
+      {u"£", u"a", nullptr, u"c", false},
+      {u"£", u"a", u"b", u"", false},
+  };
+  auto p = NewProfile();
+  std::vector<CurrencyEntry> expected;
+  for (const Case& c : cases) {
+    tarnwick_helper_profile_add_currency(p.get(), c.sign, c.one, c.few, c.many);
+    if (c.kept) expected.push_back(CurrencyEntry{c.sign, c.one, c.few, c.many});
+  }
+  tarnwick_helper_profile_add_currency(nullptr, u"$", u"a", u"b", u"c");
+  EXPECT_TRUE(tarnwick_testing::SameCurrencies(Contents(p.get()).currencies, expected));
 }
 
 TEST(Profile, StoresCopiesOfTheCallersText) {

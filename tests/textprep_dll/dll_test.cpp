@@ -64,6 +64,17 @@ struct Api {
   decltype(&tarnwick_helper_profile_set_spell_acronyms) profile_set_spell_acronyms = nullptr;
   decltype(&tarnwick_helper_profile_get_spell_acronyms) profile_get_spell_acronyms = nullptr;
   decltype(&tarnwick_helper_profile_add_acronym) profile_add_acronym = nullptr;
+  decltype(&tarnwick_helper_profile_set_read_english) profile_set_read_english = nullptr;
+  decltype(&tarnwick_helper_profile_get_read_english) profile_get_read_english = nullptr;
+  decltype(&tarnwick_helper_profile_set_split_code_names) profile_set_split_code_names = nullptr;
+  decltype(&tarnwick_helper_profile_get_split_code_names) profile_get_split_code_names = nullptr;
+  decltype(&tarnwick_helper_profile_set_read_dotted_numbers) profile_set_read_dotted_numbers =
+      nullptr;
+  decltype(&tarnwick_helper_profile_get_read_dotted_numbers) profile_get_read_dotted_numbers =
+      nullptr;
+  decltype(&tarnwick_helper_profile_add_file_extension) profile_add_file_extension = nullptr;
+  decltype(&tarnwick_helper_profile_add_currency) profile_add_currency = nullptr;
+  decltype(&tarnwick_helper_profile_add_year_preposition) profile_add_year_preposition = nullptr;
   decltype(&tarnwick_helper_prepare) prepare = nullptr;
   decltype(&tarnwick_helper_finish_after_rulex) finish_after_rulex = nullptr;
   decltype(&tarnwick_helper_normalize_numeric) normalize_numeric = nullptr;
@@ -115,6 +126,15 @@ class LoadedLibrary : public ::testing::Environment {
     TARNWICK_RESOLVE(profile_set_spell_acronyms);
     TARNWICK_RESOLVE(profile_get_spell_acronyms);
     TARNWICK_RESOLVE(profile_add_acronym);
+    TARNWICK_RESOLVE(profile_set_read_english);
+    TARNWICK_RESOLVE(profile_get_read_english);
+    TARNWICK_RESOLVE(profile_set_split_code_names);
+    TARNWICK_RESOLVE(profile_get_split_code_names);
+    TARNWICK_RESOLVE(profile_set_read_dotted_numbers);
+    TARNWICK_RESOLVE(profile_get_read_dotted_numbers);
+    TARNWICK_RESOLVE(profile_add_file_extension);
+    TARNWICK_RESOLVE(profile_add_currency);
+    TARNWICK_RESOLVE(profile_add_year_preposition);
     TARNWICK_RESOLVE(prepare);
     TARNWICK_RESOLVE(finish_after_rulex);
     TARNWICK_RESOLVE(normalize_numeric);
@@ -489,6 +509,20 @@ void FillProfile(tarnwick_helper_profile* profile) {
   api.profile_set_spell_acronyms(profile, 1);
   api.profile_add_acronym(profile, L"NASA", 1);
   api.profile_add_acronym(profile, nullptr, 0);
+  api.profile_set_read_english(profile, 1);
+  api.profile_set_split_code_names(profile, 1);
+  api.profile_set_read_dotted_numbers(profile, 1);
+  api.profile_add_file_extension(profile, L"py", L"\x043F\x0430\x0439");  // пай
+  api.profile_add_file_extension(profile, L".py", nullptr);
+  api.profile_add_file_extension(profile, nullptr, nullptr);
+  api.profile_add_currency(profile, L"$", L"\x0434\x043E\x043B\x043B\x0430\x0440",
+                           L"\x0434\x043E\x043B\x043B\x0430\x0440\x0430",
+                           L"\x0434\x043E\x043B\x043B\x0430\x0440\x043E\x0432");  // доллар
+  api.profile_add_currency(profile, L"$", nullptr, nullptr, nullptr);
+  api.profile_add_currency(profile, nullptr, L"a", L"b", L"c");
+  api.profile_add_year_preposition(profile, L"\x0432", L"\x0433\x043E\x0434\x0443");  // в году
+  api.profile_add_year_preposition(profile, L"\x0432 2", nullptr);
+  api.profile_add_year_preposition(profile, nullptr, nullptr);
 }
 
 TEST(Profile, EveryFunctionRunsOnALiveProfile) {
@@ -527,6 +561,9 @@ TEST(Profile, EveryFunctionIgnoresANullProfile) {
   int flag = 5;
   EXPECT_EQ(TheApi().profile_get_options(nullptr, &count, &flag, &flag, &flag, &flag, &flag), -1);
   EXPECT_EQ(TheApi().profile_get_spell_acronyms(nullptr), -1);
+  EXPECT_EQ(TheApi().profile_get_read_english(nullptr), -1);
+  EXPECT_EQ(TheApi().profile_get_split_code_names(nullptr), -1);
+  EXPECT_EQ(TheApi().profile_get_read_dotted_numbers(nullptr), -1);
   EXPECT_EQ(count, 5u);
   EXPECT_EQ(flag, 5);
 }
@@ -543,6 +580,57 @@ TEST(Profile, OptionsReadBackAsTheyWereSet) {
             0);
   EXPECT_EQ(count, 7u);
   EXPECT_EQ(std::vector<int>(flags, flags + 5), (std::vector<int>{1, 0, 1, 0, 1}));
+  api.profile_destroy(profile);
+}
+
+// The options with a set and a get function of their own: off in a new
+// profile, read back as 0 or 1, each apart from the others.
+TEST(Profile, OwnOptionsReadBackAsTheyWereSet) {
+  const Api& api = TheApi();
+  const struct {
+    const char* name;
+    void (*set)(tarnwick_helper_profile*, int);
+    int (*get)(const tarnwick_helper_profile*);
+  } options[] = {
+      {"spell_acronyms", api.profile_set_spell_acronyms, api.profile_get_spell_acronyms},
+      {"read_english", api.profile_set_read_english, api.profile_get_read_english},
+      {"split_code_names", api.profile_set_split_code_names, api.profile_get_split_code_names},
+      {"read_dotted_numbers", api.profile_set_read_dotted_numbers,
+       api.profile_get_read_dotted_numbers},
+  };
+  tarnwick_helper_profile* profile = api.profile_create();
+  ASSERT_NE(profile, nullptr) << "tarnwick_helper_profile_create returned NULL";
+  for (const auto& option : options) {
+    EXPECT_EQ(option.get(profile), 0) << option.name;
+    option.set(profile, 3);
+    EXPECT_EQ(option.get(profile), 1) << option.name;
+  }
+  options[1].set(profile, 0);
+  std::vector<int> read;
+  for (const auto& option : options) read.push_back(option.get(profile));
+  EXPECT_EQ(read, (std::vector<int>{1, 0, 1, 1}));
+  api.profile_destroy(profile);
+}
+
+// What the add functions of the file-extension, currency and year-preposition
+// lists stored shows in a document's removals: one that finds nothing warns.
+TEST(Profile, NewListsStoreTheEntriesTheyAccept) {
+  const Api& api = TheApi();
+  tarnwick_helper_profile* profile = api.profile_create();
+  ASSERT_NE(profile, nullptr) << "tarnwick_helper_profile_create returned NULL";
+  api.profile_add_file_extension(profile, L"PDF", L"x");
+  api.profile_add_currency(profile, L"$", L"a", L"b", L"c");
+  api.profile_add_currency(profile, L"#", L"a", L"", L"c");  // an empty form: not stored
+  api.profile_add_year_preposition(profile, L"\x0412", nullptr);  // В
+  const char* removals =
+      "{\"file_extensions\": [[\"pdf\", null]], \"currencies\": [[\"$\", null], [\"#\", null]],"
+      " \"year_prepositions\": [[\"\xD0\xB2\", null]]}";
+  wchar_t messages[128] = {};
+  int size = 0;
+  EXPECT_EQ(api.profile_load_json(profile, removals, 0, messages, 128, &size),
+            TARNWICK_HELPER_LOAD_WARNINGS);
+  EXPECT_EQ(std::wstring(messages),
+            L"warning: currencies[1][0]: \"#\" has no earlier entry to remove\n");
   api.profile_destroy(profile);
 }
 

@@ -145,6 +145,63 @@ TARNWICK_HELPER_API void tarnwick_helper_profile_add_acronym(tarnwick_helper_pro
                                                              const tarnwick_helper_char* word,
                                                              int spell);
 
+/* Three more options, each off in a new profile; get returns 0 or 1, or -1
+ * when profile is null.
+ *   read_english: a Latin word that no whole-word reading, acronym rule or
+ *     dictionary entry reached is read as Russians say the English word, its
+ *     stressed vowel marked with '+', from a built-in pronunciation
+ *     dictionary or, for a word it lacks, letter-to-sound rules;
+ *   split_code_names: a camelCase or PascalCase word (getUserName) is read
+ *     as its words;
+ *   read_dotted_numbers: a number with two or more dots (4.2.1,
+ *     172.16.254.3) is read with "точка" between its parts; a single dot
+ *     between digits keeps the decimal-point reading. */
+TARNWICK_HELPER_API void tarnwick_helper_profile_set_read_english(
+    tarnwick_helper_profile* profile, int read_english);
+TARNWICK_HELPER_API int tarnwick_helper_profile_get_read_english(
+    const tarnwick_helper_profile* profile);
+TARNWICK_HELPER_API void tarnwick_helper_profile_set_split_code_names(
+    tarnwick_helper_profile* profile, int split_code_names);
+TARNWICK_HELPER_API int tarnwick_helper_profile_get_split_code_names(
+    const tarnwick_helper_profile* profile);
+TARNWICK_HELPER_API void tarnwick_helper_profile_set_read_dotted_numbers(
+    tarnwick_helper_profile* profile, int read_dotted_numbers);
+TARNWICK_HELPER_API int tarnwick_helper_profile_get_read_dotted_numbers(
+    const tarnwick_helper_profile* profile);
+
+/* File extensions: a dot between a name and a listed extension is read as
+ * "точка" and the extension by its reading ("script.py" reads "script точка
+ * пай", the name then read as a word). The extension is one or more Latin
+ * letters or ASCII digits, compared without regard to case; any other is not
+ * stored. The first entry for an extension is used; a null reading is
+ * stored as the empty text, and an empty reading is stored as given, as in
+ * the other lists. */
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_file_extension(
+    tarnwick_helper_profile* profile, const tarnwick_helper_char* extension,
+    const tarnwick_helper_char* reading);
+/* Currencies: a listed sign before or after a number is read after the
+ * number, in the form the number asks for: `one` after a number ending in 1
+ * but not 11 (1 доллар), `few` after one ending in 2-4 but not 12-14 and
+ * after a fraction (2 доллара, 1,5 доллара), `many` after any other (5
+ * долларов). The sign is exactly one UTF-16 unit that is neither a Latin or
+ * Russian letter, an ASCII digit nor white space, compared as it is; the
+ * three forms must not be empty or null. Any other entry is not stored. The
+ * first entry for a sign is used. */
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_currency(tarnwick_helper_profile* profile,
+                                                              const tarnwick_helper_char* sign,
+                                                              const tarnwick_helper_char* one,
+                                                              const tarnwick_helper_char* few,
+                                                              const tarnwick_helper_char* many);
+/* Year prepositions: "г." after a listed preposition and a number is read in
+ * the case that preposition asks for, its reading ("в 2019 г." with
+ * ["в", "году"] reads "в 2019 году"). The preposition is a word of Latin or
+ * Russian letters, compared without regard to case; any other is not stored.
+ * The first entry for a preposition is used; a null reading is stored as the
+ * empty text, and an empty reading is stored as given. */
+TARNWICK_HELPER_API void tarnwick_helper_profile_add_year_preposition(
+    tarnwick_helper_profile* profile, const tarnwick_helper_char* preposition,
+    const tarnwick_helper_char* reading);
+
 /* Profile documents: the JSON format of every client, described by
  * tarnwick_helper_profile.schema.json beside this header.
  *
@@ -152,9 +209,10 @@ TARNWICK_HELPER_API void tarnwick_helper_profile_add_acronym(tarnwick_helper_pro
  * document to `profile`: only the options the document gives are set, and
  * its list entries are appended, except that an entry for a key the profile
  * already holds (in dictionary, latin, single_latin, text_symbols, words,
- * acronyms and unicode, keys compared as the list compares them) takes the
- * earlier entry's place, so documents layer (the default first, then the
- * user's own, which may change, remove or reorder the default's entries).
+ * acronyms, file_extensions, currencies, year_prepositions and unicode, keys
+ * compared as the list compares them) takes the earlier entry's place, so
+ * documents layer (the default first, then the user's own, which may change,
+ * remove or reorder the default's entries).
  * strict != 0 turns warnings into errors. Errors are faults of the document;
  * warnings name entries the library would ignore. Messages are UTF-16 lines,
  * each ending in '\n', such as

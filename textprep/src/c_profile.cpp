@@ -11,6 +11,7 @@
 #include "whole_words.h"
 
 using tarnwick_helper::AcronymRule;
+using tarnwick_helper::CurrencyEntry;
 using tarnwick_helper::Profile;
 using tarnwick_helper::TextFromC;
 using tarnwick_helper::TextPair;
@@ -41,6 +42,17 @@ void AddWord(tarnwick_helper_profile* profile, std::vector<std::u16string> Profi
              const tarnwick_helper_char* word) {
   if (IsEmptyText(word)) return;
   ChangeProfile(profile, [&](Profile& p) { (p.*list).push_back(TextFromC(word)); });
+}
+
+void SetFlag(tarnwick_helper_profile* profile, bool Profile::*flag, int on) {
+  ChangeProfile(profile, [&](Profile& p) { p.*flag = on != 0; });
+}
+
+int GetFlag(const tarnwick_helper_profile* profile, bool Profile::*flag) {
+  if (profile == nullptr) return -1;
+  return tarnwick_helper::GuardedCall(-1, [&] {
+    return profile->shared.Inspect([&](const Profile& p) { return p.*flag ? 1 : 0; });
+  });
 }
 
 }  // namespace
@@ -160,14 +172,11 @@ void tarnwick_helper_profile_add_word(tarnwick_helper_profile* profile,
 
 void tarnwick_helper_profile_set_spell_acronyms(tarnwick_helper_profile* profile,
                                                 int spell_acronyms) {
-  ChangeProfile(profile, [&](Profile& p) { p.spell_acronyms = spell_acronyms != 0; });
+  SetFlag(profile, &Profile::spell_acronyms, spell_acronyms);
 }
 
 int tarnwick_helper_profile_get_spell_acronyms(const tarnwick_helper_profile* profile) {
-  if (profile == nullptr) return -1;
-  return tarnwick_helper::GuardedCall(-1, [&] {
-    return profile->shared.Inspect([](const Profile& p) { return p.spell_acronyms ? 1 : 0; });
-  });
+  return GetFlag(profile, &Profile::spell_acronyms);
 }
 
 void tarnwick_helper_profile_add_acronym(tarnwick_helper_profile* profile,
@@ -175,6 +184,61 @@ void tarnwick_helper_profile_add_acronym(tarnwick_helper_profile* profile,
   if (word == nullptr || !tarnwick_helper::IsAcronymWord(ViewFromC(word))) return;
   ChangeProfile(profile,
                 [&](Profile& p) { p.acronyms.push_back(AcronymRule{TextFromC(word), spell != 0}); });
+}
+
+void tarnwick_helper_profile_set_read_english(tarnwick_helper_profile* profile, int read_english) {
+  SetFlag(profile, &Profile::read_english, read_english);
+}
+
+int tarnwick_helper_profile_get_read_english(const tarnwick_helper_profile* profile) {
+  return GetFlag(profile, &Profile::read_english);
+}
+
+void tarnwick_helper_profile_set_split_code_names(tarnwick_helper_profile* profile,
+                                                  int split_code_names) {
+  SetFlag(profile, &Profile::split_code_names, split_code_names);
+}
+
+int tarnwick_helper_profile_get_split_code_names(const tarnwick_helper_profile* profile) {
+  return GetFlag(profile, &Profile::split_code_names);
+}
+
+void tarnwick_helper_profile_set_read_dotted_numbers(tarnwick_helper_profile* profile,
+                                                     int read_dotted_numbers) {
+  SetFlag(profile, &Profile::read_dotted_numbers, read_dotted_numbers);
+}
+
+int tarnwick_helper_profile_get_read_dotted_numbers(const tarnwick_helper_profile* profile) {
+  return GetFlag(profile, &Profile::read_dotted_numbers);
+}
+
+void tarnwick_helper_profile_add_file_extension(tarnwick_helper_profile* profile,
+                                                const tarnwick_helper_char* extension,
+                                                const tarnwick_helper_char* reading) {
+  if (!tarnwick_helper::IsExtensionKey(ViewFromC(extension))) return;
+  AddPair(profile, &Profile::file_extensions, extension, reading);
+}
+
+void tarnwick_helper_profile_add_currency(tarnwick_helper_profile* profile,
+                                          const tarnwick_helper_char* sign,
+                                          const tarnwick_helper_char* one,
+                                          const tarnwick_helper_char* few,
+                                          const tarnwick_helper_char* many) {
+  if (!tarnwick_helper::IsCurrencySign(ViewFromC(sign)) || IsEmptyText(one) || IsEmptyText(few) ||
+      IsEmptyText(many)) {
+    return;
+  }
+  ChangeProfile(profile, [&](Profile& p) {
+    p.currencies.push_back(
+        CurrencyEntry{TextFromC(sign), TextFromC(one), TextFromC(few), TextFromC(many)});
+  });
+}
+
+void tarnwick_helper_profile_add_year_preposition(tarnwick_helper_profile* profile,
+                                                  const tarnwick_helper_char* preposition,
+                                                  const tarnwick_helper_char* reading) {
+  if (!tarnwick_helper::IsLetterWord(ViewFromC(preposition))) return;
+  AddPair(profile, &Profile::year_prepositions, preposition, reading);
 }
 
 }  // extern "C"

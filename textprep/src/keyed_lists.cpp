@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "text_primitives.h"
+#include "whole_words.h"
 
 namespace tarnwick_helper {
 
@@ -18,6 +19,27 @@ std::u16string CodeKey(const UnicodeEntry& entry) {
 }
 
 std::u16string AcronymKey(const AcronymRule& rule) { return rule.word; }
+
+std::u16string SignKey(const CurrencyEntry& entry) { return entry.sign; }
+
+const WordKeyRule* WordKeyRuleOf(KeyRule rule) {
+  static const WordKeyRule kWordKey{
+      IsWordKey, "neither a letter nor a digit, so it never matches a whole word"};
+  static const WordKeyRule kExtensionKey{
+      IsExtensionKey, "neither a Latin letter nor a digit, so it never matches a file extension"};
+  static const WordKeyRule kLetterWordKey{IsLetterWord,
+                                          "not a letter, so it never matches a preposition"};
+  switch (rule) {
+    case KeyRule::kWord:
+      return &kWordKey;
+    case KeyRule::kExtension:
+      return &kExtensionKey;
+    case KeyRule::kLetterWord:
+      return &kLetterWordKey;
+    default:
+      return nullptr;
+  }
+}
 
 const PairList* PairListNamed(std::string_view name) {
   const auto found = std::find_if(std::begin(kPairLists), std::end(kPairLists),

@@ -20,11 +20,24 @@ namespace tarnwick_helper {
 // What the add functions refuse, and what the pipeline skips or never looks
 // up, decided per list.
 enum class KeyRule {
-  kAny,     // dictionary, latin: any non-empty key
-  kLetter,  // single_latin: looked up by one character, trimmed
-  kSymbol,  // text_symbols: exactly one unit, looked up trimmed
-  kWord,    // words: letters and digits only, matched as a whole word
+  kAny,         // dictionary, latin: any non-empty key
+  kLetter,      // single_latin: looked up by one character, trimmed
+  kSymbol,      // text_symbols: exactly one unit, looked up trimmed
+  kWord,        // words: letters and digits only, matched as a whole word
+  kExtension,   // file_extensions: Latin letters and digits, after a name's dot
+  kLetterWord,  // year_prepositions: letters only, matched as a whole word
 };
+
+// A rule whose keys are whole words of some characters: the keys its add
+// function stores, and for the loader's warning about any other key what it
+// holds and what follows.
+struct WordKeyRule {
+  bool (*accepts)(std::u16string_view key);
+  const char* fault;  // "neither a letter nor a digit, so it never matches a whole word"
+};
+
+// The rule's WordKeyRule, or null for a rule of another kind.
+const WordKeyRule* WordKeyRuleOf(KeyRule rule);
 
 // A list read by key, as layering sees it.
 template <typename Entry>
@@ -42,11 +55,13 @@ struct PairList {
 };
 
 // Keys as the lists compare them: folded; trimmed and folded (the lists
-// looked up by one character); a unicode entry's code; an acronym as written.
+// looked up by one character); a unicode entry's code; an acronym and a
+// currency sign as written.
 std::u16string FoldedKey(const TextPair& pair);
 std::u16string FoldedCharacterKey(const TextPair& pair);
 std::u16string CodeKey(const UnicodeEntry& entry);
 std::u16string AcronymKey(const AcronymRule& rule);
+std::u16string SignKey(const CurrencyEntry& entry);
 
 // The lists of [key, value] pairs. A later list of pairs is one more row:
 // its member's name, its Profile list, its key as the list compares it,
@@ -58,6 +73,10 @@ inline const PairList kPairLists[] = {
     {{"single_latin", &Profile::single_latin, FoldedCharacterKey, true}, KeyRule::kLetter, false},
     {{"text_symbols", &Profile::text_symbols, FoldedCharacterKey, true}, KeyRule::kSymbol, false},
     {{"words", &Profile::words, FoldedKey, false}, KeyRule::kWord, false},
+    {{"file_extensions", &Profile::file_extensions, FoldedKey, false}, KeyRule::kExtension, false},
+    {{"year_prepositions", &Profile::year_prepositions, FoldedKey, false},
+     KeyRule::kLetterWord,
+     false},
 };
 
 // The row of the list a document's member names, if any.
@@ -65,6 +84,8 @@ const PairList* PairListNamed(std::string_view name);
 
 inline const KeyedList<UnicodeEntry> kUnicodeList{"unicode", &Profile::unicode, CodeKey, false};
 inline const KeyedList<AcronymRule> kAcronymList{"acronyms", &Profile::acronyms, AcronymKey, false};
+inline const KeyedList<CurrencyEntry> kCurrencyList{"currencies", &Profile::currencies, SignKey,
+                                                    false};
 
 // One keyed list being read: the document's readings and their layering
 // over the list as it was.

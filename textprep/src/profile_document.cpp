@@ -304,6 +304,8 @@ class DocumentReader {
         Unicode(value);
       } else if (name == "acronyms") {
         Acronyms(value);
+      } else if (name == "currencies") {
+        Currencies(value);
       } else {
         Error(MemberName(name), "unknown member");
       }
@@ -339,6 +341,9 @@ class DocumentReader {
     if (name == "join_prepositions_to_numbers") return &profile_.join_prepositions_to_numbers;
     if (name == "join_postpositions_to_numbers") return &profile_.join_postpositions_to_numbers;
     if (name == "spell_acronyms") return &profile_.spell_acronyms;
+    if (name == "read_english") return &profile_.read_english;
+    if (name == "split_code_names") return &profile_.split_code_names;
+    if (name == "read_dotted_numbers") return &profile_.read_dotted_numbers;
     return nullptr;
   }
 
@@ -397,10 +402,9 @@ class DocumentReader {
       return false;
     }
     if (rule == KeyRule::kAny) return true;
-    if (rule == KeyRule::kWord) {
-      if (IsWordKey(key)) return true;
-      Warn(where, json_key.dump() + " holds a character that is neither a letter nor a digit, "
-                                    "so it never matches a whole word");
+    if (const WordKeyRule* word = WordKeyRuleOf(rule)) {
+      if (word->accepts(key)) return true;
+      Warn(where, json_key.dump() + " holds a character that is " + word->fault);
       return false;
     }
     const std::u16string trimmed = TrimText(key);
@@ -489,6 +493,70 @@ class DocumentReader {
       LayerEntry entry{where, Indexed(where, 0), pair[0].dump(), AcronymKey(rule), remove, false};
       reading.Add(std::move(entry),
                   remove ? std::nullopt : std::optional<AcronymRule>(std::move(rule)));
+    }
+    reading.Finish(profile_, origins_);
+  }
+
+  // Warns about a sign the library would ignore; false when the add
+  // function refuses it, so that it is not stored.
+  bool SignKept(const std::u16string& sign, const Json& json_sign, const std::string& where) {
+    if (IsCurrencySign(sign)) return true;
+    if (sign.empty()) {
+      Warn(where, "empty key");
+    } else if (sign.size() != 1) {
+      Warn(where, json_sign.dump() + " is not one character");
+    } else if (IsLetter(sign[0]) || IsAsciiDigit(sign[0])) {
+      Warn(where, json_sign.dump() + " is a letter or a digit, not a sign, so it never matches");
+    } else {
+      Warn(where, "blank key");
+    }
+    return false;
+  }
+
+  // The forms of a currency's name after its sign, each a non-empty string;
+  // nothing when one is not, with its message.
+  std::optional<CurrencyEntry> CurrencyForms(const Json& entry, const std::string& where) {
+    static constexpr std::u16string CurrencyEntry::*kForms[] = {
+        &CurrencyEntry::one, &CurrencyEntry::few, &CurrencyEntry::many};
+    CurrencyEntry currency;
+    bool kept = true;
+    for (std::size_t k = 1; k <= 3; ++k) {
+      std::optional<std::u16string> form = Text(entry[k], Indexed(where, k));
+      if (form && form->empty()) Warn(Indexed(where, k), "empty form");
+      if (!form || form->empty()) {
+        kept = false;
+      } else {
+        currency.*kForms[k - 1] = std::move(*form);
+      }
+    }
+    if (!kept) return std::nullopt;
+    return currency;
+  }
+
+  // [sign, one, few, many], and [sign, null] to remove the sign's entry; the
+  // sign is matched as it is, so repeats are too.
+  void Currencies(const Json& list) {
+    if (!list.is_array()) {
+      return Error("currencies", "expected an array of [sign, one, few, many] entries");
+    }
+    ListReading<CurrencyEntry> reading(kCurrencyList, profile_, origins_, options_, messages_);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string where = Indexed("currencies", i);
+      const Json& entry = list[i];
+      const bool remove = entry.is_array() && entry.size() == 2 && entry[1].is_null();
+      if (!entry.is_array() || (entry.size() != 4 && !remove)) {
+        Error(where, "expected [sign, one, few, many]");
+        continue;
+      }
+      std::optional<std::u16string> sign = Text(entry[0], Indexed(where, 0));
+      const bool sign_kept = sign && SignKept(*sign, entry[0], Indexed(where, 0));
+      std::optional<CurrencyEntry> currency;
+      if (!remove) currency = CurrencyForms(entry, where);
+      if (!sign_kept || (!remove && !currency)) continue;
+      if (currency) currency->sign = *sign;
+      LayerEntry layered{where, Indexed(where, 0), entry[0].dump(), std::move(*sign), remove,
+                         false};
+      reading.Add(std::move(layered), std::move(currency));
     }
     reading.Finish(profile_, origins_);
   }

@@ -1,8 +1,10 @@
-// What a whole-word entry may hold: the keys of the word list and of the
-// acronym list, as the add functions, the document loader and compiling
-// decide them alike.
+// What an entry matched against the words or signs of a text may hold: the
+// keys of the word, acronym, file-extension and year-preposition lists and
+// the signs of the currency list, as the add functions, the document loader
+// and compiling decide them alike.
 //
-//   IsWordKey, IsAcronymWord, IsCapitalLetter, CapitalScript
+//   IsWordKey, IsAcronymWord, IsExtensionKey, IsLetterWord, IsCurrencySign,
+//   CapitalScript
 #ifndef TARNWICK_HELPER_WHOLE_WORDS_H_
 #define TARNWICK_HELPER_WHOLE_WORDS_H_
 
@@ -20,6 +22,17 @@ bool IsWordKey(std::u16string_view word);
 
 // An acronym-list key: two or more capitals, all Latin or all Russian.
 bool IsAcronymWord(std::u16string_view word);
+
+// A file-extension key: one or more Latin letters and ASCII digits.
+bool IsExtensionKey(std::u16string_view extension);
+
+// A year-preposition key: one or more Latin or Russian letters.
+bool IsLetterWord(std::u16string_view word);
+
+// A currency sign: one UTF-16 unit that is neither a Latin or Russian
+// letter, an ASCII digit nor white space (Unicode's White_Space, fixed so
+// that what is stored never depends on the locale).
+bool IsCurrencySign(std::u16string_view sign);
 
 }  // namespace tarnwick_helper
 

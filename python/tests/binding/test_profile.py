@@ -12,7 +12,8 @@ import tarnwick
 DEFAULTS = {
     "spell_consonant_words": 1, "dictionary_first": False, "use_dictionary": True,
     "read_text_symbols": False, "join_prepositions_to_numbers": False,
-    "join_postpositions_to_numbers": False, "spell_acronyms": False,
+    "join_postpositions_to_numbers": False, "spell_acronyms": False, "read_english": False,
+    "split_code_names": False, "read_dotted_numbers": False,
 }
 
 
@@ -36,6 +37,16 @@ def test_options_not_given_keep_their_values(profile):
     profile.set_options(spell_acronyms=True)
     assert profile.get_options() == dict(DEFAULTS, read_text_symbols=True, use_dictionary=False,
                                          spell_consonant_words=0xFFFFFFFF, spell_acronyms=True)
+
+
+@pytest.mark.parametrize("name", ["spell_acronyms", "read_english", "split_code_names",
+                                  "read_dotted_numbers"])
+def test_options_with_functions_of_their_own_are_set_alone(name, profile):
+    profile.set_options(**{name: 1})
+    assert profile.get_options() == dict(DEFAULTS, **{name: True})
+    profile.set_options(dictionary_first=True)
+    profile.set_options(**{name: False})
+    assert profile.get_options() == dict(DEFAULTS, dictionary_first=True)
 
 
 def test_options_take_effect(profile):
@@ -104,6 +115,20 @@ def test_every_setter_reaches_preparation(method, arguments, text, prepared, pro
     ("add_acronym", ("Usb", True), ValueError, "not two or more capitals"),
     ("add_acronym", ("UФ", True), ValueError, "not two or more capitals"),
     ("add_acronym", ("U", True), ValueError, "not two or more capitals"),
+    ("add_file_extension", (".pdf", "пдф"), ValueError, "neither a Latin letter nor a digit"),
+    ("add_file_extension", ("пдф", "пдф"), ValueError, "neither a Latin letter nor a digit"),
+    ("add_file_extension", ("", "x"), ValueError, "neither a Latin letter nor a digit"),
+    ("add_file_extension", ("pdf", None), TypeError, "file extension reading must be str"),
+    ("add_currency", ("US$", "a", "b", "c"), ValueError, "is not one UTF-16 unit"),
+    ("add_currency", ("\U0001F4B5", "a", "b", "c"), ValueError, "is not one UTF-16 unit"),
+    ("add_currency", ("р", "рубль", "рубля", "рублей"), ValueError, "is not one UTF-16 unit"),
+    ("add_currency", ("5", "a", "b", "c"), ValueError, "is not one UTF-16 unit"),
+    ("add_currency", ("\u00a0", "a", "b", "c"), ValueError, "is not one UTF-16 unit"),
+    ("add_currency", ("$", "доллар", "", "долларов"), ValueError, "currency form few is empty"),
+    ("add_currency", ("$", "доллар", "доллара", None), TypeError,
+     "currency form many must be str"),
+    ("add_year_preposition", ("в 2019", "году"), ValueError, "not a Latin or Russian letter"),
+    ("add_year_preposition", ("", "году"), ValueError, "not a Latin or Russian letter"),
 ])
 def test_entries_the_library_would_ignore_are_refused(method, arguments, error, message,
                                                       profile):
@@ -111,8 +136,30 @@ def test_entries_the_library_would_ignore_are_refused(method, arguments, error, 
         getattr(profile, method)(*arguments)
 
 
+# (method, arguments, a document that removes the entry's key, compared as
+# its list compares keys): such a removal warns when it finds nothing, so it
+# tells whether the library stored what the kit let through.
+STORED_CASES = [
+    ("add_file_extension", ("pdf", "пэ дэ эф"), '{"file_extensions": [["PDF", null]]}'),
+    ("add_file_extension", ("7z", ""), '{"file_extensions": [["7Z", null]]}'),
+    ("add_currency", ("$", "доллар", "доллара", "долларов"), '{"currencies": [["$", null]]}'),
+    ("add_currency", ("\u0192", "флорин", "флорина", "флоринов"),
+     '{"currencies": [["\u0192", null]]}'),
+    ("add_year_preposition", ("В", "году"), '{"year_prepositions": [["в", null]]}'),
+]
+
+
+@pytest.mark.parametrize("method,arguments,removal", STORED_CASES)
+def test_entries_the_kit_lets_through_are_stored(method, arguments, removal, profile):
+    warning, = profile.load(removal)
+    assert warning.endswith(" has no earlier entry to remove")
+    getattr(profile, method)(*arguments)
+    assert profile.load(removal) == []
+
+
 def test_clear_returns_to_the_defaults(profile):
-    profile.set_options(spell_consonant_words=0, use_dictionary=False, spell_acronyms=True)
+    profile.set_options(spell_consonant_words=0, use_dictionary=False, spell_acronyms=True,
+                        read_english=True, split_code_names=True, read_dotted_numbers=True)
     profile.add_dictionary("дом", "здание")
     profile.add_word("дом", "здание")
     profile.add_acronym("ФСБ", True)
