@@ -180,7 +180,9 @@ expect "--no-default" 0 '^prepared:  кошка shop вэ доме$' -- \
   "$cli" --no-default --profile "$scratch/cat.json" "кот shop в доме"
 
 # --- A layer changes, removes and reorders the default's entries -------------------
-profile over.json '{"dictionary": [["Т.Е.", "то бишь"], ["см.", null]], "latin": [["SH", "щ"]],
+# English words off, so that the Latin pairs read shtorm and Firefox.
+profile over.json '{"options": {"read_english": false},
+  "dictionary": [["Т.Е.", "то бишь"], ["см.", null]], "latin": [["SH", "щ"]],
   "single_latin": [[" A", "а"]], "text_symbols": [["%", "проц"]], "unicode": [{"code": "№", "alone": "номерок"}],
   "words": [["chrome", "кроум"], ["firefox", null]], "acronyms": [["SOS", "read"], ["ООН", "spell"]]}'
 profile first.json '{"dictionary": [["т.", "тэ", "first"]]}'

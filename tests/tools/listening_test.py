@@ -7,7 +7,8 @@ TABLE is tab-separated, one row per input (see its head for the columns).
 COMMAND runs the tool (the tool itself, or a runner and the tool); every
 input goes through one process of `COMMAND --json --lines -`. What counts is
 the finished text and its chunks, as the engine would be handed them: the
-join mark is heard as a space, and letter case and ё/е are not heard.
+join mark is heard as a space, and letter case, ё/е and stress marks are not
+heard.
 
 A reading that must be heard has to stand whole in one chunk (a pause inside
 it breaks it), bounded by characters that are not letters or digits; a
@@ -28,7 +29,9 @@ class TableError(Exception):
 
 
 def heard_form(text):
-    text = text.replace(FINISHED_JOIN_MARK, " ").lower().replace("ё", "е")
+    # A stress mark ("+" before the stressed vowel) changes how a word is
+    # said, not what is heard.
+    text = text.replace(FINISHED_JOIN_MARK, " ").replace("+", "").lower().replace("ё", "е")
     return re.sub(r"\s+", " ", text).strip()
 
 

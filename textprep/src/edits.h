@@ -59,6 +59,7 @@ enum class Rule : std::uint8_t {
   kEnglishRules,
   kCodeName,
   kDottedNumber,
+  kAddressWord,
 };
 
 struct Cause {

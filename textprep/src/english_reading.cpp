@@ -96,9 +96,10 @@ bool StartsWithTo(std::u16string_view word) {
 }
 
 // Endings whose stressed final syllable is not the primary stress:
-// president, complicate, realize, attitude, furniture.
+// president, complicate, realize, attitude, furniture, database.
 bool EndsUnstressed(std::u16string_view word) {
-  for (const std::u16string_view ending : {u"ate", u"ize", u"ise", u"ent", u"ite", u"ude", u"ure"}) {
+  for (const std::u16string_view ending :
+       {u"ate", u"ize", u"ise", u"ent", u"ite", u"ude", u"ure", u"ase"}) {
     if (word.size() > ending.size() + 2 && word.substr(word.size() - ending.size()) == ending) {
       return true;
     }
@@ -220,8 +221,9 @@ bool EnglishWriter::Doubled(std::size_t k, char16_t russian) const {
   if (i == 0 || word_[i - 1] != word_[i] || sounds_[i - 1].count != 0 || IsVowelLetter(word_[i])) {
     return false;
   }
-  // Not after an unstressed vowel that opens the word: allow, account.
-  if (k == 1 && !phones_[0].stressed) return false;
+  // Not after an unstressed vowel that opens the word (allow, account), nor
+  // before a y, which softens it (million: мильон).
+  if ((k == 1 && !phones_[0].stressed) || PhoneAt(k + 1) == P::kY) return false;
   if (i + 1 < word_.size()) {
     return IsVowelLetter(word_[i + 1]) &&
            std::u16string_view(u"бвгдзклмнпрстфц").find(russian) != std::u16string_view::npos;
@@ -289,11 +291,16 @@ void EnglishWriter::WriteConsonant(std::size_t k, std::u16string& out) {
 std::u16string_view EnglishWriter::ReducedVowel(std::size_t k) const {
   const P before = k > 0 ? phones_[k - 1].phone : P::kAa;
   const bool hushing = before == P::kSh || before == P::kZh || before == P::kCh || before == P::kJh;
-  const bool final_n = PhoneAt(k + 1) == P::kN && (k + 2 == phones_.size() || k + 3 == phones_.size());
+  const P after_n = PhoneAt(k + 2);
+  const bool final_n = PhoneAt(k + 1) == P::kN &&
+                       (k + 2 == phones_.size() ||
+                        (k + 3 == phones_.size() &&
+                         (after_n == P::kS || after_n == P::kZ || after_n == P::kD)));
   const std::u16string_view spelling = Spelling(k);
   const char16_t letter = VowelLetter(k);
-  const bool unwritten = letter == u'i' || letter == u'o' || letter == u'a';
-  if (hushing && final_n && unwritten) return u"";  // -tion, -sion: экшн, вершн; kitchen
+  // -tion, -sion, -cian: экшн, вершн; but kitchen, engine.
+  const bool unwritten = spelling.find_first_of(u"oa") != std::u16string_view::npos;
+  if (hushing && final_n && unwritten) return u"";
   if (spelling.find(u"ou") != std::u16string_view::npos) return u"у";  // famous, delicious
   const bool first = k == 0;
   const bool last_syllable = k + 2 >= phones_.size();
@@ -312,6 +319,7 @@ std::u16string_view EnglishWriter::ReducedVowel(std::size_t k) const {
     case u'y':
       return u"и";
     case u'u': {
+      if (before == P::kY) return u"у";  // document: докьюмент
       const P after = PhoneAt(k + 1);
       const bool final_lmns = last_syllable && (after == P::kL || after == P::kM ||
                                                 after == P::kN || after == P::kS);
@@ -323,6 +331,7 @@ std::u16string_view EnglishWriter::ReducedVowel(std::size_t k) const {
 }
 
 std::u16string_view EnglishWriter::RColouredVowel(std::size_t k) const {
+  if (k > 0 && phones_[k - 1].phone == P::kY && VowelLetter(k) == u'u') return u"ур";  // figure
   switch (VowelLetter(k)) {
     case u'o': return u"ор";  // word, journey, doctor
     case u'a': return u"ар";  // dollar
@@ -369,7 +378,9 @@ std::u16string_view EnglishWriter::VowelLetters(std::size_t k, const std::u16str
       return !phone.stressed && VowelLetter(k) == u'e' && before_unstressed ? u"е" : u"и";
     }
     case P::kOw: {
-      if (IsConsonantAt(k + 1) && IsConsonantAt(k + 2)) return u"о";  // post, program
+      const P next = PhoneAt(k + 1);
+      const bool clustered = next == P::kS || next == P::kN || next == P::kL || next == P::kG;
+      if (clustered && IsConsonantAt(k + 1) && IsConsonantAt(k + 2)) return u"о";  // post, old
       const bool at_end = k + 1 == phones_.size() ||
                           (k + 2 == phones_.size() && (PhoneAt(k + 1) == P::kZ || PhoneAt(k + 1) == P::kS));
       const bool final_ow = at_end && spelling.substr(0, 2) == u"ow";  // window, windows

@@ -5,7 +5,8 @@
 // spelled earlier, or is left as it is). It is read from the pronunciation
 // dictionary; a word the dictionary lacks, from two of its words that make
 // it up (blockchain: block, chain); else from the letter-to-sound rules,
-// unless it is longer than kLongestPredicted letters (a hash, base64). Its
+// unless it is longer than kLongestPredicted letters (a hash, base64) or
+// the rules leave one of its syllables unsounded. Its
 // pronunciation is written in Russian letters (english_reading.h). A word
 // capitalised inside a sentence is taken for a name.
 //
@@ -24,9 +25,11 @@ namespace tarnwick_helper {
 namespace {
 
 constexpr std::size_t kLongestPredicted = 20;
-// The shortest part of a word read as two dictionary words: shorter ones
-// (names, abbreviations) would cut unknown words at random.
-constexpr std::size_t kShortestPart = 4;
+// The shortest parts of a word read as two dictionary words, tried in turn:
+// parts of four letters or more first, since the dictionary's many short
+// names and abbreviations would cut a word at random (screenshot is screen
+// and shot, not screens and hot), then of three (firefox).
+constexpr std::size_t kShortestParts[] = {4, 3};
 
 bool IsApostrophe(char16_t c) { return c == u'\'' || c == 0x2019; }
 
@@ -79,18 +82,51 @@ bool IsName(std::u16string_view text, std::size_t begin, std::size_t end) {
   return i > 0 && text[i - 1] != u'.' && text[i - 1] != u'!' && text[i - 1] != u'?';
 }
 
-// The sounds of the word as two dictionary words, and where the second
-// starts; 0 when no cut makes two.
+// The sounds of the word as two dictionary words, the first as long as it
+// can be, and where the second starts; 0 when no cut makes two.
 std::size_t FindCompound(std::u16string_view word, std::vector<LetterSound>& sounds,
                          std::vector<LetterSound>& second) {
-  for (std::size_t cut = word.size() - kShortestPart; cut >= kShortestPart; --cut) {
-    if (FindEnglishPronunciation(word.substr(0, cut), sounds) &&
-        FindEnglishPronunciation(word.substr(cut), second)) {
-      sounds.insert(sounds.end(), second.begin(), second.end());
-      return cut;
+  for (const std::size_t shortest : kShortestParts) {
+    if (word.size() < 2 * shortest) continue;
+    for (std::size_t cut = word.size() - shortest; cut >= shortest; --cut) {
+      if (FindEnglishPronunciation(word.substr(0, cut), sounds) &&
+          FindEnglishPronunciation(word.substr(cut), second)) {
+        sounds.insert(sounds.end(), second.begin(), second.end());
+        return cut;
+      }
     }
   }
   return 0;
+}
+
+// Whether every run of vowel letters of a guessed word sounds a vowel, with
+// the consonants after it (the er of twitter is spelled by its r), but a
+// silent e at its end (name, names, named): the rules sometimes swallow a
+// syllable (router: r-t-er), and then the Latin pairs read it better.
+bool EverySyllableSounds(std::u16string_view word, const std::vector<LetterSound>& sounds) {
+  std::size_t i = 0;
+  while (i < word.size()) {
+    if (!IsVowelLetter(word[i]) || (i == 0 && word[i] == u'y')) {
+      ++i;
+      continue;
+    }
+    const std::size_t begin = i;
+    while (i < word.size() && IsVowelLetter(word[i])) ++i;
+    const std::size_t run_end = i;
+    std::size_t end = run_end;
+    while (end < word.size() && !IsVowelLetter(word[end])) ++end;
+    bool sounds_vowel = false;
+    for (std::size_t k = begin; k < end; ++k) {
+      for (std::size_t p = 0; p < sounds[k].count; ++p) {
+        sounds_vowel = sounds_vowel || IsVowel(sounds[k].phones[p]);
+      }
+    }
+    const std::u16string_view rest = word.substr(run_end);
+    const bool final_e = word.substr(begin, run_end - begin) == u"e" &&
+                         (rest.empty() || rest == u"s" || rest == u"d");
+    if (!sounds_vowel && !final_e) return false;
+  }
+  return true;
 }
 
 // Appends the reading of a folded word; its cause, or the rule kEntry when
@@ -101,10 +137,11 @@ Rule AppendWord(std::u16string_view word, bool name, std::vector<LetterSound>& s
   kind.name = name;
   Rule rule = Rule::kEnglishDictionary;
   if (!FindEnglishPronunciation(word, sounds)) {
-    kind.second_word = word.size() >= 2 * kShortestPart ? FindCompound(word, sounds, second) : 0;
+    kind.second_word = FindCompound(word, sounds, second);
     if (kind.second_word == 0) {
       if (word.size() > kLongestPredicted) return Rule::kEntry;
       PredictEnglishPronunciation(word, sounds);
+      if (!EverySyllableSounds(word, sounds)) return Rule::kEntry;
       rule = Rule::kEnglishRules;
     }
   }

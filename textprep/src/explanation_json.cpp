@@ -167,6 +167,8 @@ std::string_view RuleName(Rule rule) {
       return "name in code";
     case Rule::kDottedNumber:
       return "dotted number";
+    case Rule::kAddressWord:
+      return "address word";
   }
   return "entry";
 }

@@ -91,8 +91,9 @@ const std::u16string* SingleCharacterReading(std::u16string_view text, const Wor
 
 // Readings of notations that other steps would take apart: a currency
 // sign before its number (before the character readings, which read a sign
-// in place), "г." after a preposition and the dot of a file name (before the
-// dictionary, whose entries read "г." and a domain's dot otherwise).
+// in place), "г." after a preposition, the names of an address and the dot
+// of a file name (before the dictionary, whose entries read "г." and take
+// an address apart).
 template <typename Observer>
 void RunNotationSteps(const WorkingProfile& w, Steps<Observer>& step) {
   if (!w.currencies.empty()) {
@@ -102,6 +103,10 @@ void RunNotationSteps(const WorkingProfile& w, Steps<Observer>& step) {
        ApplyCharacterReadings(step.Text(), w, false, step.Spare(), step.Edits()));
   if (!w.year_prepositions.empty()) {
     step("ReadYearPrepositions", ReadYearPrepositions(step.Text(), w, step.Spare(), step.Edits()));
+  }
+  if (w.read_english) {
+    step("TransliterateAddressWords",
+         TransliterateAddressWords(step.Text(), w, step.Spare(), step.Edits()));
   }
   if (!w.file_extensions.empty()) {
     step("ReadFileExtensions", ReadFileExtensions(step.Text(), w, step.Spare(), step.Edits()));

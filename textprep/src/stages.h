@@ -10,7 +10,8 @@
 // did when it was the only caller.
 //
 //   NormalizeSanitizedSeparators, ReadCurrencySigns,
-//   ApplyCharacterReadings, ReadYearPrepositions, ReadFileExtensions, ApplyDictionary,
+//   ApplyCharacterReadings, ReadYearPrepositions, TransliterateAddressWords,
+//   ReadFileExtensions, ApplyDictionary,
 //   SplitCodeNames, ApplyWordReadings, JoinAdpositions, ReadIsolatedLetters, SpellAcronyms,
 //   SpellConsonantWords, ReadDottedNumbers, ReadDecimalPoints, ApplyTextSymbolReadings,
 //   ReadEnglishWords, ReadIsolatedLatinLetters, TransliterateLatin,
@@ -48,6 +49,12 @@ std::u16string ReadCurrencySigns(std::u16string_view text, const WorkingProfile&
 template <typename Edits = NoEdits>
 std::u16string ReadYearPrepositions(std::u16string_view text, const WorkingProfile& w,
                                     std::u16string out = {}, Edits edits = {});
+
+// While English words are read, the Latin names of web and e-mail
+// addresses are transliterated before the address is taken apart.
+template <typename Edits = NoEdits>
+std::u16string TransliterateAddressWords(std::u16string_view text, const WorkingProfile& w,
+                                         std::u16string out = {}, Edits edits = {});
 
 // A dot before a listed file extension is read "точка" and the extension by
 // its reading.

@@ -118,17 +118,19 @@ def default(library):
 
 
 # A layer over the default: a text the default reads, its reading there, and
-# the layer's reading instead.
+# the layer's reading instead. The Latin pairs read a Latin word only with
+# English words off.
 @pytest.mark.parametrize("layer,text,by_default,by_layer", [
     ('{"dictionary": [["Т.Е.", "то бишь"]]}', "т.е.", "то есть", "то бишь"),
-    ('{"latin": [["SH", "щ"]]}', "shtorm", "шторм", "щторм"),
+    ('{"options": {"read_english": false}, "latin": [["SH", "щ"]]}', "shtorm", "шторм",
+     "щторм"),
     ('{"single_latin": [[" A", "а"]]}', "буква a", "буква эй", "буква а"),
     ('{"text_symbols": [["%", "проц"]]}', "5%", "5 процентов", "5 проц"),
     ('{"unicode": [{"code": 8470, "alone": "номерок"}]}', "и №", "и номер", "и номерок"),
     ('{"dictionary": [["см.", null]]}', "см.", "смотри", "эсэм."),
     ('{"unicode": [{"code": "№", "remove": true}]}', "и №", "и номер", "и №"),
     ('{"words": [["chrome", "кроум"]]}', "Chrome", "хром", "кроум"),
-    ('{"words": [["Firefox", null]]}', "Firefox", "файрфокс", "фирефокс"),
+    ('{"words": [["Firefox", null]]}', "Firefox", "файрфокс", "ф+айерфокс"),
     ('{"acronyms": [["SOS", "read"]]}', "SOS", "эс оу эс", "сос"),
     ('{"dictionary": [["т.", "тэ", "first"]]}', "т.е.", "то есть", "тэе."),
 ])
@@ -158,7 +160,8 @@ def test_long_messages_keep_the_warnings_only_a_profile_can_give(default):
 
 
 def test_a_key_twice_in_one_layer_still_warns(default):
-    warnings = default.load('{"latin": [["sh", "с"], ["Sh", "щ"]]}')
+    warnings = default.load('{"options": {"read_english": false}, '
+                            '"latin": [["sh", "с"], ["Sh", "щ"]]}')
     assert warnings == ['warning: latin[1][0]: "Sh" is also latin[0], whose reading this one '
                         'replaces']
     assert default.prepare("shtorm") == "щторм"
