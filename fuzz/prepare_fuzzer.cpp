@@ -459,7 +459,8 @@ bool KeepsPairsWhole(const Profile& p) {
 }
 
 // Settings that must not change the result: in single-character mode none of
-// the options, nor the word and acronym lists; otherwise where the dictionary runs while it is off, and
+// the options, nor the lists only whole texts use (words, acronyms, file
+// extensions, currencies, year prepositions); otherwise where the dictionary runs while it is off, and
 // which non-zero value switches consonant spelling on.
 void CheckIrrelevantOptions(const Profile& profile, const std::u16string& seen, bool single,
                             const std::u16string& result, fuzz::Choices& choices) {
@@ -472,8 +473,14 @@ void CheckIrrelevantOptions(const Profile& profile, const std::u16string& seen, 
     changed.join_prepositions_to_numbers = !profile.join_prepositions_to_numbers;
     changed.join_postpositions_to_numbers = !profile.join_postpositions_to_numbers;
     changed.spell_acronyms = !profile.spell_acronyms;
+    changed.read_english = !profile.read_english;
+    changed.split_code_names = !profile.split_code_names;
+    changed.read_dotted_numbers = !profile.read_dotted_numbers;
     changed.words.clear();
     changed.acronyms.clear();
+    changed.file_extensions.clear();
+    changed.currencies.clear();
+    changed.year_prepositions.clear();
   } else if (!profile.use_dictionary && choices.Next() % 2 == 0) {
     changed.dictionary_first = !profile.dictionary_first;
   } else if (profile.spell_consonant_words != 0) {

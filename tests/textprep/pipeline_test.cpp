@@ -185,11 +185,20 @@ TEST(PrepareWithTrace, NamesTheWordAndAcronymSteps) {
                    [&](std::string_view step, const std::u16string&) { steps.emplace_back(step); });
   EXPECT_EQ(steps,
             (std::vector<std::string>{
-                "NormalizeNumericSeparators", "ApplyCharacterReadings", "ApplyWordReadings",
-                "JoinAdpositions", "ReadIsolatedLetters", "SpellAcronyms", "SpellConsonantWords",
+                "NormalizeNumericSeparators", "ApplyCharacterReadings", "JoinAdpositions",
+                "ApplyWordReadings", "ReadIsolatedLetters", "SpellAcronyms", "SpellConsonantWords",
                 "ApplyDictionary", "ReadDecimalPoints", "ApplyTextSymbolReadings",
                 "ReadIsolatedLatinLetters", "TransliterateLatin", "SanitizeInput",
                 "ConvertStressMarks", "SanitizeInput"}));
+}
+
+// A word's reading that spells a preposition is no preposition: English "is"
+// read "из" is not joined to the word after it, while "в" is.
+TEST(PrepareBeforeRulex, ReadingsOfWordsAreNotJoinedAsAdpositions) {
+  Profile p;
+  p.words = {{u"is", u"из"}, {u"chrome", u"хром"}};
+  p.prepositions = {u"из", u"в"};
+  EXPECT_EQ(PrepareBeforeRulex(u"it is in в chrome", p, false), u"it из in в\uE000хром");
 }
 
 TEST(PrepareWithTrace, ReportsEveryStepOfTheSameDriver) {

@@ -224,8 +224,8 @@ bool EnglishWriter::Doubled(std::size_t k, char16_t russian) const {
   // Not after an unstressed vowel that opens the word (allow, account), nor
   // before a y, which softens it (million: мильон).
   if ((k == 1 && !phones_[0].stressed) || PhoneAt(k + 1) == P::kY) return false;
-  if (i + 1 < word_.size()) {
-    return IsVowelLetter(word_[i + 1]) &&
+  if (i + 1 < word_.size()) {  // a vowel is heard next (called has none)
+    return IsVowelLetter(word_[i + 1]) && HasPhone(k + 1) && IsVowel(PhoneAt(k + 1)) &&
            std::u16string_view(u"бвгдзклмнпрстфц").find(russian) != std::u16string_view::npos;
   }
   return k > 0 && IsVowel(phones_[k - 1].phone) && phones_[k - 1].stressed &&

@@ -119,6 +119,9 @@ void RunMainPath(const WorkingProfile& w, Steps<Observer>& step) {
   if (w.use_dictionary && w.dictionary_first) {
     step("ApplyDictionary", ApplyDictionary(step.Text(), w.dictionary, step.Spare(), step.Edits()));
   }
+  // Before the readings of Latin words, so that a reading such as "из" (is)
+  // is never taken for a preposition.
+  step("JoinAdpositions", JoinAdpositions(step.Text(), w, step.Spare(), step.Edits()));
   // Before the word list, so that it reads each part of a name in code.
   if (w.split_code_names) {
     step("SplitCodeNames", SplitCodeNames(step.Text(), w, step.Spare(), step.Edits()));
@@ -128,7 +131,6 @@ void RunMainPath(const WorkingProfile& w, Steps<Observer>& step) {
   if (!w.words.empty()) {
     step("ApplyWordReadings", ApplyWordReadings(step.Text(), w, step.Spare(), step.Edits()));
   }
-  step("JoinAdpositions", JoinAdpositions(step.Text(), w, step.Spare(), step.Edits()));
   step("ReadIsolatedLetters",
        ReadIsolatedLetters(step.Text(), w, w.letters, step.Spare(), step.Edits()));
   // After joining, so that a spelled vowel such as "о" is never taken for a
