@@ -26,6 +26,9 @@ constexpr std::size_t kLongestSpelledCapitals = 5;
 
 bool IsHostUnit(char16_t c) { return IsWordUnit(c) || c == u'.' || c == u'-' || c == u'_'; }
 
+// Whether a unit ends a token; letters and digits are asked no locale.
+bool EndsToken(char16_t c) { return !IsWordUnit(c) && IsSpace(c); }
+
 bool IsVowelLetter(char16_t c) {
   return std::u16string_view(u"aeiouyAEIOUY").find(c) != std::u16string_view::npos;
 }
@@ -113,12 +116,12 @@ std::u16string TransliterateAddressWords(std::u16string_view text, const Working
   std::u16string folded;
   std::size_t i = 0;
   while (i < text.size()) {
-    if (IsSpace(text[i])) {
+    if (EndsToken(text[i])) {
       out.push_back(text[i++]);
       continue;
     }
     std::size_t token_end = i;
-    while (token_end < text.size() && !IsSpace(text[token_end])) ++token_end;
+    while (token_end < text.size() && !EndsToken(text[token_end])) ++token_end;
     std::size_t begin = i;
     while (begin < token_end && IsQuoteOrBracket(text[begin])) ++begin;
     names.clear();

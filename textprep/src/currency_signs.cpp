@@ -76,7 +76,8 @@ std::size_t MagnitudeEnd(std::u16string_view text, std::size_t end) {
 
 // The entry of a sign at `i`, or null.
 const CurrencyForms* SignAt(std::u16string_view text, std::size_t i, const WorkingProfile& w) {
-  if (i >= text.size()) return nullptr;
+  // No sign is a letter, a digit or a space: most units need no look-up.
+  if (i >= text.size() || IsWordUnit(text[i]) || text[i] == u' ') return nullptr;
   const auto found = w.currencies.find(text[i]);
   return found == w.currencies.end() ? nullptr : &found->second;
 }

@@ -2,7 +2,8 @@
 // (172.16.254.3). A run of digit groups, each dot between two digits, with
 // at least two dots, is read with "точка" between its groups; a single dot
 // between digits is left to the decimal-point step, and a dot that ends the
-// run (a sentence's full stop) stays.
+// run (a sentence's full stop) stays. A letter glued to the number
+// (v1.2.3, or ви1.2.3 once the letter is read) is set apart from it.
 //
 // Cost: one pass; each run is read twice, once to count its dots.
 #include <string>
@@ -43,6 +44,14 @@ std::u16string ReadDottedNumbers(std::u16string_view text, std::u16string out, E
       continue;
     }
     const auto [end, dots] = DottedRun(text, i);
+    if (dots >= 2 && i > 0 && IsLetter(text[i - 1])) {
+      // v1.2.3: the letter is read on its own, apart from the number.
+      const std::size_t written = out.size();
+      out.push_back(u' ');
+      out.push_back(text[i]);
+      edits.Replace(i, i + 1, written, out.size(), Cause::Of(Rule::kDottedNumber));
+      ++i;
+    }
     for (; i < end; ++i) {
       if (dots < 2 || text[i] != u'.') {
         out.push_back(text[i]);

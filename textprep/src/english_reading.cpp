@@ -43,7 +43,13 @@ bool IsVowelLetter(char16_t c) {
 }
 
 bool IsRussianVowel(char16_t c) {
-  return std::u16string_view(u"аеёиоуыэюя").find(c) != std::u16string_view::npos;
+  switch (c) {
+    case u'а': case u'е': case u'ё': case u'и': case u'о':
+    case u'у': case u'ы': case u'э': case u'ю': case u'я':
+      return true;
+    default:
+      return false;
+  }
 }
 
 // A phone of the word and the letters [first, end) that spell it; `letter`

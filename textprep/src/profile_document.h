@@ -56,7 +56,6 @@ struct ReadingOptions {
 
 ProfileEdit ReadProfileDocument(std::string_view json, const ReadingOptions& options,
                                 const Profile& base, const EntryOrigins& base_origins);
-ProfileEdit ReadProfileDocument(std::string_view json, bool strict, const Profile& base);
 
 // The name the shipped default goes by in notes.
 inline constexpr char kDefaultLayerName[] = "the default";
