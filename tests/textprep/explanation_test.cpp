@@ -119,6 +119,31 @@ TEST(PrepareExplained, NamesTheEntryOrRuleOfEveryKind) {
          p.unicode = {{u'%', u"процент", u""}};
        },
        u"1%", true, "ApplyCharacterReadings: unicode[0]"},
+      {[](Profile& p) {
+         p.currencies = {{u"€", u"евро", u"евро", u"евро"}, {u"$", u"доллар", u"доллара", u"долларов"}};
+       },
+       u"за $5", false, "ReadCurrencySigns: currencies[1]"},
+      {[](Profile& p) {
+         p.year_prepositions = {{u"с", u"года"}, {u"в", u"году"}};
+       },
+       u"в 2019 г.", false, "ReadYearPrepositions: year_prepositions[1]"},
+      {[](Profile& p) {
+         p.file_extensions = {{u"txt", u"тэ экс тэ"}, {u"py", u"пай"}};
+       },
+       u"main.py", false, "ReadFileExtensions: file_extensions[1]"},
+      {[](Profile& p) { p.split_code_names = true; }, u"getName", false,
+       "SplitCodeNames: name in code"},
+      {[](Profile& p) { p.read_dotted_numbers = true; }, u"4.2.1", false,
+       "ReadDottedNumbers: dotted number"},
+      {[](Profile& p) { p.read_english = true; }, u"sunshine", false,
+       "ReadEnglishWords: English dictionary"},
+      {[](Profile& p) { p.read_english = true; }, u"zorbling", false,
+       "ReadEnglishWords: English letter-to-sound rules"},
+      {[](Profile& p) {
+         p.read_english = true;
+         p.latin = {{u"i", u"и"}, {u"v", u"в"}, {u"a", u"а"}, {u"n", u"н"}};
+       },
+       u"ivan@mail.ru", false, "TransliterateAddressWords: address word"},
   };
   for (const CauseCase& c : cases) {
     Profile p;
@@ -312,6 +337,18 @@ TEST(PrepareExplainedC, ReturnsTheDocumentWithEntriesKeysAndValues) {
   EXPECT_EQ(Utf16(change["causes"][0]["key"].get<std::string>()), key);
   EXPECT_EQ(Utf16(change["causes"][0]["value"].get<std::string>()), value);
   EXPECT_EQ(doc["origins"].size(), 11U);
+
+  // An entry of a list of several readings names them all.
+  tarnwick_helper_profile* priced = tarnwick_helper_profile_create();
+  tarnwick_helper_profile_add_currency(priced, reinterpret_cast<const tarnwick_helper_char*>(u"$"),
+                                       reinterpret_cast<const tarnwick_helper_char*>(u"доллар"),
+                                       reinterpret_cast<const tarnwick_helper_char*>(u"доллара"),
+                                       reinterpret_cast<const tarnwick_helper_char*>(u"долларов"));
+  const nlohmann::json price = ExplainThroughC(priced, u"$5")["changes"][0]["causes"][0];
+  EXPECT_EQ(price["list"], "currencies");
+  EXPECT_EQ(Utf16(price["key"].get<std::string>()), u"$");
+  EXPECT_EQ(Utf16(price["value"].get<std::string>()), u"доллар, доллара, долларов");
+  tarnwick_helper_profile_destroy(priced);
 
   // A lone surrogate is written escaped, as the JSON grammar allows.
   const std::u16string lone = u"д\xD800д";

@@ -102,10 +102,11 @@ bool StartsWithTo(std::u16string_view word) {
 }
 
 // Endings whose stressed final syllable is not the primary stress:
-// president, complicate, realize, attitude, furniture, database.
+// president, complicate, realize, attitude, furniture, database,
+// photograph, holiday.
 bool EndsUnstressed(std::u16string_view word) {
   for (const std::u16string_view ending :
-       {u"ate", u"ize", u"ise", u"ent", u"ite", u"ude", u"ure", u"ase"}) {
+       {u"ate", u"ize", u"ise", u"ent", u"ite", u"ude", u"ure", u"ase", u"aph", u"day"}) {
     if (word.size() > ending.size() + 2 && word.substr(word.size() - ending.size()) == ending) {
       return true;
     }

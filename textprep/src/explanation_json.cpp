@@ -118,9 +118,21 @@ void WriteCause(JsonWriter& json, const Cause& cause, const WorkingProfile& w) {
       WriteEntry(json, word, found != w.acronyms.end() && found->second ? u"spell" : u"read");
       break;
     }
-    case CauseList::kFileExtensions:
-    case CauseList::kCurrencies:
-    case CauseList::kYearPrepositions:
+    case CauseList::kFileExtensions: {
+      const TextPair& entry = w.file_extension_list[cause.index];
+      WriteEntry(json, entry.key, entry.value);
+      break;
+    }
+    case CauseList::kCurrencies: {
+      const CurrencyEntry& entry = w.currency_list[cause.index];
+      WriteEntry(json, entry.sign, entry.one + u", " + entry.few + u", " + entry.many);
+      break;
+    }
+    case CauseList::kYearPrepositions: {
+      const TextPair& entry = w.year_preposition_list[cause.index];
+      WriteEntry(json, entry.key, entry.value);
+      break;
+    }
     case CauseList::kRule:
       break;
   }
