@@ -40,6 +40,32 @@ TEST(SplitCodeNames, ANameInCodeIsCutIntoItsWords) {
   EXPECT_EQ(SplitCodeNames(u"McDonald", WorkingProfile(plain)), u"Mc Donald");
 }
 
+TEST(TransliterateAddressWords, NamesOfAddressesKeepTheLatinPairs) {
+  Profile p;
+  p.read_english = true;
+  p.words = {{u"mail", u"мейл"}};
+  p.latin = {{u"a", u"а"}, {u"e", u"е"}, {u"g", u"г"}, {u"i", u"и"}, {u"l", u"л"},
+             {u"n", u"н"}, {u"o", u"о"}, {u"s", u"с"}, {u"u", u"у"}, {u"v", u"в"},
+             {u"p", u"п"}, {u"t", u"т"}, {u"r", u"р"}, {u"h", u"х"}, {u"w", u"в"}};
+  p.file_extensions = {{u"txt", u"тэ экс тэ"}};
+  const WorkingProfile w(p);
+  const ReadingCase cases[] = {
+      {u"ivan.petrov@mail.ru", u"иван.петров@mail.ru"},
+      {u"Зайдите на gosuslugi.ru, «gosuslugi.ru» или (gosuslugi.ru).",
+       u"Зайдите на госуслуги.ru, «госуслуги.ru» или (госуслуги.ru)."},
+      {u"https://www.gosuslugi.ru/help WWW.GOSUSLUGI.RU", u"https://www.госуслуги.ru/help "
+       u"WWW.госуслуги.RU"},
+      // A file, a path, a name without a top-level domain, Mr.Smith.
+      {u"notes.txt, gosuslugi, Mr.Smith, a@b", u"notes.txt, gosuslugi, Mr.Smith, a@b"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TransliterateAddressWords(c.in, w), c.out) << int(&c - cases);
+  }
+  std::u16string dots;
+  for (int i = 0; i < 30000; ++i) dots += u"a.b.";
+  EXPECT_EQ(TransliterateAddressWords(dots, w), dots);
+}
+
 TEST(ReadFileExtensions, TheDotBeforeAListedExtensionIsRead) {
   Profile p;
   p.file_extensions = {{u"py", u"пай"}, {u"txt", u"тэ экс тэ"}, {u"tar", u"тар"},

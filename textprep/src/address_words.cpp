@@ -122,10 +122,15 @@ std::u16string TransliterateAddressWords(std::u16string_view text, const Working
     }
     std::size_t token_end = i;
     while (token_end < text.size() && !EndsToken(text[token_end])) ++token_end;
+    // The token without the quotes, brackets and punctuation around it.
     std::size_t begin = i;
     while (begin < token_end && IsQuoteOrBracket(text[begin])) ++begin;
+    std::size_t core_end = token_end;
+    while (core_end > begin && !IsWordUnit(text[core_end - 1]) && text[core_end - 1] != u'/') {
+      --core_end;
+    }
     names.clear();
-    FindNames(text.substr(begin, token_end - begin), w, names);
+    FindNames(text.substr(begin, core_end - begin), w, names);
     for (const Names& span : names) {
       for (std::size_t k = i; k < begin + span.begin; ++k) out.push_back(text[k]);
       i = begin + span.begin;
