@@ -1,4 +1,4 @@
-#include "isolated_letters.h"
+#include "adposition_letters.h"
 
 #include <gtest/gtest.h>
 

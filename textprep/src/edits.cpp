@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "entry_index.h"
-
 namespace tarnwick_helper {
 
 namespace {
@@ -80,18 +78,6 @@ void StepEdits::DropUnchanged(std::u16string_view input, std::u16string_view out
   changes_.resize(kept);
   causes_.resize(kept_causes);
 }
-
-Cause EditRecorder::Letter(char16_t c) const { return entries_->Letter(c); }
-Cause EditRecorder::Symbol(char16_t c) const { return entries_->Symbol(c); }
-Cause EditRecorder::Character(char16_t c) const { return entries_->Character(c); }
-Cause EditRecorder::Preposition(std::u16string_view folded) const {
-  return entries_->Preposition(folded);
-}
-Cause EditRecorder::Postposition(std::u16string_view folded) const {
-  return entries_->Postposition(folded);
-}
-Cause EditRecorder::Word(std::u16string_view folded) const { return entries_->Word(folded); }
-Cause EditRecorder::Acronym(std::u16string_view word) const { return entries_->Acronym(word); }
 
 StepEdits Compose(const StepEdits& first, const StepEdits& second) {
   const std::vector<Change>& a = first.Changes();

@@ -142,7 +142,9 @@ struct NoEdits {
 };
 
 // The recorder that keeps what it is told in a StepEdits, naming entries
-// by the index of a compiled profile.
+// by the index of a compiled profile. Its look-ups are defined beside that
+// index (entry_index.cpp), which belongs to the profile and so is never
+// included here.
 class EditRecorder {
  public:
   static constexpr bool kRecords = true;

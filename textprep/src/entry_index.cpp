@@ -136,4 +136,18 @@ Cause EntryIndex::Postposition(std::u16string_view folded) const {
   return FoundWord(postpositions_, folded, CauseList::kPostpositions);
 }
 
+// The recorder's look-ups are defined here, beside the index they ask, so
+// that edits.h needs nothing of the profile but the index's name.
+Cause EditRecorder::Letter(char16_t c) const { return entries_->Letter(c); }
+Cause EditRecorder::Symbol(char16_t c) const { return entries_->Symbol(c); }
+Cause EditRecorder::Character(char16_t c) const { return entries_->Character(c); }
+Cause EditRecorder::Preposition(std::u16string_view folded) const {
+  return entries_->Preposition(folded);
+}
+Cause EditRecorder::Postposition(std::u16string_view folded) const {
+  return entries_->Postposition(folded);
+}
+Cause EditRecorder::Word(std::u16string_view folded) const { return entries_->Word(folded); }
+Cause EditRecorder::Acronym(std::u16string_view word) const { return entries_->Acronym(word); }
+
 }  // namespace tarnwick_helper

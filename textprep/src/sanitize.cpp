@@ -22,12 +22,6 @@ inline bool BecomesSpace(char16_t c, bool parentheses_as_spaces) {
 
 }  // namespace
 
-bool IsTransparentFormat(char16_t c) {
-  return c == 0x00AD || c == 0x034F || c == 0x061C || (c >= 0x200B && c <= 0x200F) ||
-         (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) ||
-         (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF;
-}
-
 template <typename Edits>
 std::u16string StripTags(std::u16string_view text, std::u16string out, Edits edits) {
   // A tag can only open before the last '>' of the text; past it, a '<' has

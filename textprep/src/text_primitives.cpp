@@ -8,6 +8,14 @@ bool IsSpace(char16_t c) { return std::iswspace(static_cast<std::wint_t>(c)) != 
 
 bool IsPunct(char16_t c) { return std::iswpunct(static_cast<std::wint_t>(c)) != 0; }
 
+// The public header's class, defined with the other classes: both the
+// notations and sanitizing ask it.
+bool IsTransparentFormat(char16_t c) {
+  return c == 0x00AD || c == 0x034F || c == 0x061C || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) ||
+         (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF;
+}
+
 char16_t LowerChar(char16_t c) {
   if ((c >= u'A' && c <= u'Z') || (c >= 0x0410 && c <= 0x042F)) return c + 32;
   if (c == 0x0401) return 0x0451;

@@ -18,8 +18,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "adposition_letters.h"
 #include "entry_index.h"
-#include "isolated_letters.h"
 #include "letter_readings.h"
 #include "locale_fingerprint.h"
 #include "replacement_set.h"

@@ -1,7 +1,8 @@
 // Whether a lone Russian letter serves as a one-letter preposition or
-// postposition, which the isolated-letter reading must leave as it is.
-#ifndef TARNWICK_HELPER_ISOLATED_LETTERS_H_
-#define TARNWICK_HELPER_ISOLATED_LETTERS_H_
+// postposition, which the isolated-letter reading must leave as it is. The
+// compiled profile holds it, built from its lists (working_profile.h).
+#ifndef TARNWICK_HELPER_ADPOSITION_LETTERS_H_
+#define TARNWICK_HELPER_ADPOSITION_LETTERS_H_
 
 #include <cstddef>
 #include <string>
@@ -34,4 +35,4 @@ class OneLetterAdpositions {
 
 }  // namespace tarnwick_helper
 
-#endif  // TARNWICK_HELPER_ISOLATED_LETTERS_H_
+#endif  // TARNWICK_HELPER_ADPOSITION_LETTERS_H_
