@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
 """Checks the direction of the includes between the library's folders.
 
-    tools/check_layers.py [project-root]
+    python3 tools/check_layers.py [project-root]
 
 Every source under textprep/src/<folder>/ may include, by a quoted name,
 the headers of its own folder and of the folders below it in the order of
