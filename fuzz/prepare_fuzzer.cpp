@@ -62,13 +62,13 @@
 #include "explanation_replay.h"
 #include "harness.h"
 #include "model.h"
-#include "pipeline.h"
+#include "pipeline/pipeline.h"
+#include "profile/working_profile.h"
 #include "profile_contents.h"
-#include "replacement_set.h"
+#include "replacement/replacement_set.h"
 #include "sequential_replacement.h"
 #include "tarnwick_helper.h"
 #include "well_formed_utf16.h"
-#include "working_profile.h"
 
 namespace {
 

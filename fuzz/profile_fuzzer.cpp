@@ -52,11 +52,11 @@
 
 #include "explanation_replay.h"
 #include "harness.h"
-#include "pipeline.h"
+#include "pipeline/pipeline.h"
+#include "profile/working_profile.h"
 #include "profile_contents.h"
 #include "tarnwick_helper.h"
 #include "well_formed_utf16.h"
-#include "working_profile.h"
 
 namespace {
 

@@ -426,7 +426,7 @@ def cpp_source(inputs, licence, sounds, words, blocks, rules, longest):
         "//",
         *licence,
         "",
-        '#include "english_pronunciation_tables.h"',
+        '#include "english/english_pronunciation_tables.h"',
         "",
         "namespace tarnwick_helper {",
         "namespace {",

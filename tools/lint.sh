@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Checks the naming convention of .clang-tidy over every source the builds
-# compile: the Linux build's compilation database, and the Windows build's,
-# read by clang with mingw-w64's headers. Needs the builds configured.
+# Checks the direction of the includes between the library's folders
+# (tools/check_layers.py, the order of textprep/src/LAYERS), and the naming
+# convention of .clang-tidy over every source the builds compile: the Linux
+# build's compilation database, and the Windows build's, read by clang with
+# mingw-w64's headers. Needs the builds configured.
 #   tools/lint.sh [native-build-folder [win64-build-folder]]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -44,6 +46,9 @@ mingw_arguments() {
     --extra-arg=-isystem/usr/x86_64-w64-mingw32/include
 }
 
+layers=0
+python3 tools/check_layers.py || layers=1
+
 status=0
 run() {  # build-folder [extra arguments...]
   local folder=$1 database
@@ -67,4 +72,4 @@ if [ $status -eq 0 ]; then
 else
   echo "lint: the names above break the convention of .clang-tidy" >&2
 fi
-exit $status
+exit $((status | layers))

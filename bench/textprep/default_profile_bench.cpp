@@ -18,11 +18,11 @@
 #include <utility>
 
 #include "bench_support.h"
+#include "pipeline/pipeline.h"
+#include "profile/profile_document.h"
+#include "profile/working_profile.h"
 #include "tarnwick_helper.h"
 #include "utf8.h"
-#include "pipeline.h"
-#include "profile_document.h"
-#include "working_profile.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "english_pronunciation.h"
+#include "english/english_pronunciation.h"
 
 namespace {
 

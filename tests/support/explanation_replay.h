@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "explanation.h"
+#include "explanation/explanation.h"
 
 namespace tarnwick_testing {
 

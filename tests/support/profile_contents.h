@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "c_profile.h"
+#include "c_api/c_profile.h"
 #include "tarnwick_helper.h"
 
 namespace tarnwick_testing {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "stages.h"
+#include "profile/working_profile.h"
+#include "stages/stages.h"
 #include "tarnwick_helper.h"
-#include "text_primitives.h"
-#include "working_profile.h"
+#include "text/text_primitives.h"
 
 namespace tarnwick_helper {
 namespace {

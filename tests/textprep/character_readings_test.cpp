@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "stages.h"
+#include "profile/working_profile.h"
+#include "stages/stages.h"
 #include "tarnwick_helper.h"
-#include "working_profile.h"
 
 namespace tarnwick_helper {
 namespace {

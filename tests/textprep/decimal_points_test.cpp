@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "stages.h"
+#include "stages/stages.h"
 
 namespace tarnwick_helper {
 namespace {

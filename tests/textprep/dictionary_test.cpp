@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "stages.h"
+#include "stages/stages.h"
 
 namespace tarnwick_helper {
 namespace {

@@ -1,4 +1,4 @@
-#include "english_pronunciation.h"
+#include "english/english_pronunciation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The explained preparation: which entry or rule made each change, the
 // replay guarantee, the origin of every prepared unit, and the JSON the C
 // interface returns.
-#include "explanation.h"
+#include "explanation/explanation.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "explanation_json.h"
+#include "explanation/explanation_json.h"
 #include "explanation_replay.h"
-#include "pipeline.h"
+#include "pipeline/pipeline.h"
+#include "profile/working_profile.h"
 #include "tarnwick_helper.h"
-#include "working_profile.h"
 
 namespace tarnwick_helper {
 namespace {

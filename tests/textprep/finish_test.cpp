@@ -1,4 +1,4 @@
-#include "finish.h"
+#include "stages/finish.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "isolated_letters.h"
+#include "profile/adposition_letters.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "stages.h"
+#include "profile/working_profile.h"
+#include "stages/stages.h"
 #include "tarnwick_helper.h"
-#include "text_primitives.h"
-#include "working_profile.h"
+#include "text/text_primitives.h"
 
 namespace tarnwick_helper {
 namespace {

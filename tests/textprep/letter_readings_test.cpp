@@ -1,4 +1,4 @@
-#include "letter_readings.h"
+#include "profile/letter_readings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "notation.h"
+#include "text/notation.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tarnwick_helper.h"
-#include "text_primitives.h"
+#include "text/text_primitives.h"
 
 namespace tarnwick_helper {
 namespace {

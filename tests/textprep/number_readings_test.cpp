@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "stages.h"
+#include "profile/working_profile.h"
+#include "stages/stages.h"
 #include "tarnwick_helper.h"
-#include "working_profile.h"
 
 namespace tarnwick_helper {
 namespace {

@@ -3,8 +3,8 @@
 #include <clocale>
 #include <string>
 
-#include "notation.h"
 #include "tarnwick_helper.h"
+#include "text/notation.h"
 
 namespace tarnwick_helper {
 namespace {

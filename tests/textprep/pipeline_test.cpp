@@ -1,13 +1,13 @@
-#include "pipeline.h"
+#include "pipeline/pipeline.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "profile/working_profile.h"
 #include "tarnwick_helper.h"
 #include "well_formed_utf16.h"
-#include "working_profile.h"
 
 namespace tarnwick_helper {
 namespace {

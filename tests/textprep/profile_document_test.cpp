@@ -11,8 +11,8 @@
 
 #include "caller_buffer_checks.h"
 #include "gtest_support.h"
+#include "profile/profile_document.h"
 #include "profile_contents.h"
-#include "profile_document.h"
 #include "tarnwick_helper.h"
 
 namespace tarnwick_helper {

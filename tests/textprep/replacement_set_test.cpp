@@ -1,4 +1,4 @@
-#include "replacement_set.h"
+#include "replacement/replacement_set.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sequential_replacement.h"
-#include "stages.h"
+#include "stages/stages.h"
 
 namespace tarnwick_helper {
 namespace {

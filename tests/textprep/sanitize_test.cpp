@@ -1,4 +1,4 @@
-#include "sanitize.h"
+#include "stages/sanitize.h"
 
 #include <gtest/gtest.h>
 

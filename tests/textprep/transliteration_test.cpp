@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "stages.h"
-#include "working_profile.h"
+#include "profile/working_profile.h"
+#include "stages/stages.h"
 
 namespace tarnwick_helper {
 namespace {

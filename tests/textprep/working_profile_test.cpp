@@ -1,4 +1,4 @@
-#include "working_profile.h"
+#include "profile/working_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "letter_readings.h"
+#include "profile/letter_readings.h"
 #include "sequential_replacement.h"
 #include "tarnwick_helper.h"
 #include "text_pairs.h"
